@@ -1,4 +1,4 @@
-// What the frame loop hands to the scene handlers. The table (scene_table.cpp) unpacks it and passes
+// What the frame loop hands to the scene handlers. The handler table unpacks it and passes
 // each handler pointers to exactly the values that handler may change.
 #pragma once
 
@@ -17,5 +17,8 @@ struct SceneContext {
 
 using SceneHandler = void (*)(const SceneContext& context);
 
-// Indexed by scene code; null where a code has no handler (the frame stays black).
-extern const SceneHandler scene_handlers[SceneCodeLimit];
+// Fills a table indexed by scene code; null where a code has no handler (the frame stays black).
+void fill_scene_handlers(SceneHandler table[SceneCodeLimit]);
+// The hero's commands and actions, the enemy's choice and actions, spells and status effects: their
+// handlers, added to the table by fill_scene_handlers.
+void add_action_scene_handlers(SceneHandler table[SceneCodeLimit]);
