@@ -1,7 +1,5 @@
 // The program's entry: start-up against the game kit, the frame loop and the shut-down. All game state
 // lives here for the whole run.
-#include <cstring>
-
 #include "battle_data.h"
 #include "key_input.h"
 #include "kit.h"
