@@ -1,5 +1,6 @@
 #include "command_menu.h"
 
+#include "battle_screen.h"
 #include "kit.h"
 
 namespace {
@@ -68,7 +69,7 @@ void draw_menu_scene(const ActionView& view, int picture, int* menu_cursor, Scen
     update(menu_cursor, view.key_hold, scene);
     if (*menu_cursor >= 0 && *menu_cursor < entry_count) {
         const MenuEntry& entry = entries[*menu_cursor];
-        kit_draw_image(entry.arrow_x, entry.arrow_y, view.images->arrow, 1);
+        kit_draw_image(entry.arrow_x, entry.arrow_y, view.screen.images->arrow, 1);
     }
     draw_action_status(view);
 }
@@ -100,17 +101,17 @@ void update_magic_menu_2(int* menu_cursor, const int* key_hold, SceneCode* scene
 }
 
 void scene_command_menu(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.images->command_menu, menu_cursor, scene, update_command_menu,
+    draw_menu_scene(view, view.screen.images->command_menu, menu_cursor, scene, update_command_menu,
                     command_entries, CommandEntries);
 }
 
 void scene_magic_menu_1(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.images->magic_menu_1, menu_cursor, scene, update_magic_menu_1,
+    draw_menu_scene(view, view.screen.images->magic_menu_1, menu_cursor, scene, update_magic_menu_1,
                     magic_1_entries, Magic1Entries);
 }
 
 void scene_magic_menu_2(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.images->magic_menu_2, menu_cursor, scene, update_magic_menu_2,
+    draw_menu_scene(view, view.screen.images->magic_menu_2, menu_cursor, scene, update_magic_menu_2,
                     magic_2_entries, Magic2Entries);
 }
 
@@ -118,20 +119,20 @@ void scene_special_move(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
     draw_action_status(view);
     if (view.battle->special_gauge == GaugeFull) {
-        kit_draw_formatted_text(MessageLineX, MessageLine1Y, view.text_colour,
+        draw_message_line(1, view.screen.text_colour,
                                 "必殺「 ファイナルアルティメットアタック 」！！");
         if (key_pressed(view.key_hold, KeyZ)) *scene = SceneSpecialMoveJoke;
     } else {
-        kit_draw_formatted_text(MessageLineX, MessageLine1Y, view.text_colour, "必殺ゲージが足りない");
+        draw_message_line(1, view.screen.text_colour, "必殺ゲージが足りない");
         if (key_pressed(view.key_hold, KeyZ)) *scene = SceneCommandMenu;
     }
 }
 
 void scene_special_move_joke(const ActionView& view, SceneCode* scene, int* special_gauge) {
     draw_action_background(view);
-    kit_draw_formatted_text(MessageLineX, MessageLine1Y, view.text_colour, "って何？");
-    kit_draw_formatted_text(MessageLineX, MessageLine2Y, view.text_colour, "必殺技とかまだ覚えてないけど・・・");
-    kit_draw_formatted_text(MessageLineX, MessageLine3Y, view.text_colour, "ていうか、覚える気ないよ？");
+    draw_message_line(1, view.screen.text_colour, "って何？");
+    draw_message_line(2, view.screen.text_colour, "必殺技とかまだ覚えてないけど・・・");
+    draw_message_line(3, view.screen.text_colour, "ていうか、覚える気ないよ？");
     if (key_pressed(view.key_hold, KeyZ)) *scene = SceneCommandMenu;
     *special_gauge = 0;
     draw_action_status(view);

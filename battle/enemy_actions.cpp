@@ -1,39 +1,33 @@
 #include "enemy_actions.h"
 
 #include "battle_data.h"
-#include "kit.h"
-#include "winbase.h"
+#include "battle_screen.h"
 
 namespace {
 
-void draw_line(int y, int text_colour, const char* text) {
-    kit_draw_formatted_text(MessageLineX, y, text_colour, "%s", text);
-}
-
 void draw_damage_line(int hits, int damage, int text_colour) {
     if (hits) {
-        kit_draw_formatted_text(MessageLineX, MessageLine2Y, text_colour, "%dのダメージを受けた", damage);
+        draw_message_line(2, text_colour, "%dのダメージを受けた", damage);
     } else {
-        draw_line(MessageLine2Y, text_colour, "攻撃ははずれた");
+        draw_message_line(2, text_colour, "攻撃ははずれた");
     }
 }
 
 int healed(int hp, int amount, int max_hp) { return hp + amount > max_hp ? max_hp : hp + amount; }
 
 int attack_damage(int hero_defence, int enemy_attack, int last_roll, int hero_guard) {
-    // The guard halves after the critical doubling.
-    return damage_formula(enemy_attack - hero_defence, last_roll) / (hero_guard + 1);
+    return battle_damage(enemy_attack - hero_defence, last_roll, hero_guard);
 }
 
 int attack_magic_damage(int hero_defence, int enemy_attack, int last_roll) {
-    return damage_formula(enemy_attack - hero_defence + EnemyMagicMarginBonus, last_roll);
+    return battle_damage(enemy_attack - hero_defence + EnemyMagicMarginBonus, last_roll, 0);
 }
 
 }  // namespace
 
 void show_enemy_attack_result(int hero_defence, int enemy_attack, int last_roll, int hero_guard, int text_colour,
                               SceneCode* scene, const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, "敵は通常攻撃した");
+    draw_message_line(1, text_colour, "敵は通常攻撃した");
     const int hits = hero_defence < enemy_attack;
     draw_damage_line(hits, hits ? attack_damage(hero_defence, enemy_attack, last_roll, hero_guard) : 0,
                      text_colour);
@@ -42,14 +36,14 @@ void show_enemy_attack_result(int hero_defence, int enemy_attack, int last_roll,
 
 void show_enemy_herb_result(const int* enemy_hp, int enemy_max_hp, int text_colour, SceneCode* scene,
                             const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, "敵は薬草を使った");
-    draw_line(MessageLine2Y, text_colour, *enemy_hp == enemy_max_hp ? "敵の体力が満タンになった" : "敵が50回復した");
+    draw_message_line(1, text_colour, "敵は薬草を使った");
+    draw_message_line(2, text_colour, *enemy_hp == enemy_max_hp ? "敵の体力が満タンになった" : "敵が50回復した");
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
 void show_enemy_attack_magic_result(int hero_defence, int enemy_attack, int last_roll, int text_colour,
                                     SceneCode* scene, const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, "敵は攻撃魔法を唱えた");
+    draw_message_line(1, text_colour, "敵は攻撃魔法を唱えた");
     const int hits = hero_defence < enemy_attack;
     draw_damage_line(hits, hits ? attack_magic_damage(hero_defence, enemy_attack, last_roll) : 0, text_colour);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
@@ -57,14 +51,14 @@ void show_enemy_attack_magic_result(int hero_defence, int enemy_attack, int last
 
 void show_enemy_heal_magic_result(const int* enemy_hp, int enemy_max_hp, int text_colour, SceneCode* scene,
                                   const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, "敵は回復魔法を唱えた");
-    draw_line(MessageLine2Y, text_colour, *enemy_hp == enemy_max_hp ? "体力が満タンになった" : "100回復した");
+    draw_message_line(1, text_colour, "敵は回復魔法を唱えた");
+    draw_message_line(2, text_colour, *enemy_hp == enemy_max_hp ? "体力が満タンになった" : "100回復した");
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
 void scene_enemy_attack(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
     const BattleState& battle = *view.battle;
-    *last_roll = crt_rand() % 10000;
+    store_roll(last_roll);
     if (battle.hero_defence < battle.enemy_attack) {
         *hero_hp -= attack_damage(battle.hero_defence, battle.enemy_attack, *last_roll, battle.hero_guard);
     }
@@ -77,12 +71,12 @@ void scene_enemy_attack_result(const ActionView& view, SceneCode* scene) {
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     show_enemy_attack_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, battle.hero_guard,
-                             view.text_colour, scene, view.key_hold);
+                             view.screen.text_colour, scene, view.key_hold);
     draw_action_status(view);
 }
 
 void scene_enemy_herb(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed(*enemy_hp, EnemyHerbHeal, view.enemy->max_hp);
+    *enemy_hp = healed(*enemy_hp, EnemyHerbHeal, current_enemy(view).max_hp);
     draw_action_background(view);
     *scene = SceneEnemyHerbResult;
     draw_action_status(view);
@@ -90,13 +84,13 @@ void scene_enemy_herb(const ActionView& view, SceneCode* scene, int* enemy_hp) {
 
 void scene_enemy_herb_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_enemy_herb_result(&view.battle->enemy_hp, view.enemy->max_hp, view.text_colour, scene, view.key_hold);
+    show_enemy_herb_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene, view.key_hold);
     draw_action_status(view);
 }
 
 void scene_enemy_defend(const ActionView& view, SceneCode* scene, int* enemy_guard) {
     draw_action_background(view);
-    draw_line(MessageLine1Y, view.text_colour, "敵は防御した");
+    draw_message_line(1, view.screen.text_colour, "敵は防御した");
     *enemy_guard = 1;
     // Unlike the result screens, a Z still held from an earlier scene passes on here.
     if (view.key_hold[KeyZ] != 0) *scene = SceneAfterEnemyAction;
@@ -105,7 +99,7 @@ void scene_enemy_defend(const ActionView& view, SceneCode* scene, int* enemy_gua
 
 void scene_enemy_attack_magic(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
     const BattleState& battle = *view.battle;
-    *last_roll = crt_rand() % 10000;
+    store_roll(last_roll);
     if (battle.hero_defence < battle.enemy_attack) {
         *hero_hp -= attack_magic_damage(battle.hero_defence, battle.enemy_attack, *last_roll);
     }
@@ -117,13 +111,13 @@ void scene_enemy_attack_magic(const ActionView& view, SceneCode* scene, int* her
 void scene_enemy_attack_magic_result(const ActionView& view, SceneCode* scene) {
     const BattleState& battle = *view.battle;
     draw_action_background(view);
-    show_enemy_attack_magic_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, view.text_colour,
+    show_enemy_attack_magic_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, view.screen.text_colour,
                                    scene, view.key_hold);
     draw_action_status(view);
 }
 
 void scene_enemy_heal_magic(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed(*enemy_hp, EnemyHealMagicHeal, view.enemy->max_hp);
+    *enemy_hp = healed(*enemy_hp, EnemyHealMagicHeal, current_enemy(view).max_hp);
     draw_action_background(view);
     *scene = SceneEnemyHealMagicResult;
     draw_action_status(view);
@@ -131,7 +125,7 @@ void scene_enemy_heal_magic(const ActionView& view, SceneCode* scene, int* enemy
 
 void scene_enemy_heal_magic_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_enemy_heal_magic_result(&view.battle->enemy_hp, view.enemy->max_hp, view.text_colour, scene,
+    show_enemy_heal_magic_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene,
                                  view.key_hold);
     draw_action_status(view);
 }

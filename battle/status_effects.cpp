@@ -1,7 +1,7 @@
 #include "status_effects.h"
 
-#include "kit.h"
-#include "winbase.h"
+#include "battle_data.h"
+#include "battle_screen.h"
 
 namespace {
 
@@ -27,17 +27,13 @@ constexpr SideTexts enemy_side = {
     "敵は眠ってしまって動けない",   "敵は起きてしまった", SceneEnemyDecide,           SceneAfterEnemyAction,
 };
 
-void draw_line(int y, int text_colour, const char* text) {
-    kit_draw_formatted_text(MessageLineX, y, text_colour, "%s", text);
-}
-
 // A poisoned bearer always acts, cured or not.
 void show_poison_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
                       const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, side.poison);
+    draw_message_line(1, text_colour, "%s", side.poison);
     if (roll % 7 == 0) {
         *status = StatusNone;
-        draw_line(MessageLine2Y, text_colour, side.poison_cured);
+        draw_message_line(2, text_colour, "%s", side.poison_cured);
     }
     if (key_pressed(key_hold, KeyZ)) *scene = side.acting;
 }
@@ -46,10 +42,10 @@ void show_poison_turn(const SideTexts& side, int roll, int text_colour, SceneCod
 void show_paralysis_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
                          const int* key_hold) {
     const bool blocked = roll % 3 == 0;
-    if (blocked) draw_line(MessageLine1Y, text_colour, side.cannot_move);
+    if (blocked) draw_message_line(1, text_colour, "%s", side.cannot_move);
     if (roll % 5 == 0) {
         *status = StatusNone;
-        draw_line(MessageLine2Y, text_colour, side.paralysis_cured);
+        draw_message_line(2, text_colour, "%s", side.paralysis_cured);
     }
     if (key_pressed(key_hold, KeyZ)) *scene = blocked ? side.lost_turn : side.acting;
 }
@@ -57,19 +53,19 @@ void show_paralysis_turn(const SideTexts& side, int roll, int text_colour, Scene
 // Waking up still costs this turn.
 void show_sleep_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
                      const int* key_hold) {
-    draw_line(MessageLine1Y, text_colour, side.asleep);
+    draw_message_line(1, text_colour, "%s", side.asleep);
     if (key_pressed(key_hold, KeyZ)) *scene = side.lost_turn;
     if (roll % 3 == 0) {
-        draw_line(MessageLine2Y, text_colour, side.woken);
+        draw_message_line(2, text_colour, "%s", side.woken);
         *status = StatusNone;
     }
 }
 
-void poison_tick(const ActionView& view, SceneCode* scene, int* hp, int* last_roll, int roll,
+void poison_tick(const ActionView& view, SceneCode* scene, int* hp, int* last_roll, int modulus,
                  SceneCode message_scene) {
-    *last_roll = roll;
+    store_roll(last_roll, modulus);
     // Nothing lessens or limits it; deaths are judged after the action.
-    *hp -= 10 + roll % 10;
+    *hp -= 10 + *last_roll % 10;
     *scene = message_scene;
     draw_action_background(view);
     draw_action_status(view);
@@ -79,7 +75,7 @@ using MessageOperation = void (*)(int, int, SceneCode*, StatusEffect*, const int
 
 void message_scene(const ActionView& view, SceneCode* scene, StatusEffect* status, MessageOperation operation) {
     draw_action_background(view);
-    operation(view.battle->last_roll, view.text_colour, scene, status, view.key_hold);
+    operation(view.battle->last_roll, view.screen.text_colour, scene, status, view.key_hold);
     // Drawn after the operation, so a cured status loses its icon in this frame.
     draw_action_status(view);
 }
@@ -118,15 +114,15 @@ void show_enemy_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEf
 
 void scene_hero_poison_tick(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
     // Modulo 100000 leaves the raw draw (0 to 32767) as the stored roll.
-    poison_tick(view, scene, hero_hp, last_roll, crt_rand() % 100000, SceneHeroPoisonMessage);
+    poison_tick(view, scene, hero_hp, last_roll, 100000, SceneHeroPoisonMessage);
 }
 
 void scene_enemy_poison_tick(const ActionView& view, SceneCode* scene, int* enemy_hp, int* last_roll) {
-    poison_tick(view, scene, enemy_hp, last_roll, crt_rand() % 10000, SceneEnemyPoisonMessage);
+    poison_tick(view, scene, enemy_hp, last_roll, StoredRollModulus, SceneEnemyPoisonMessage);
 }
 
 void scene_status_roll(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode message_scene_code) {
-    *last_roll = crt_rand() % 10000;
+    store_roll(last_roll);
     *scene = message_scene_code;
     draw_action_background(view);
     draw_action_status(view);

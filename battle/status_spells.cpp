@@ -1,13 +1,9 @@
 #include "status_spells.h"
 
-#include "kit.h"
-#include "winbase.h"
+#include "battle_data.h"
+#include "battle_screen.h"
 
 namespace {
-
-void draw_line(int y, int text_colour, const char* text) {
-    kit_draw_formatted_text(MessageLineX, y, text_colour, "%s", text);
-}
 
 // A hero status spell's result: s is the spell's status, takes_line the line when it takes.
 void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
@@ -29,14 +25,14 @@ void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance,
         line = "MPが足りない";
         next = SceneCommandMenu;
     }
-    draw_line(MessageLine1Y, text_colour, line);
+    draw_message_line(1, text_colour, "%s", line);
     if (key_pressed(key_hold, KeyZ)) *scene = next;
 }
 
 void resolve_enemy_status_magic(int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
                                 int text_colour, StatusEffect* hero_status, SceneCode* scene, StatusEffect s,
                                 const char* cast_line, const char* takes_line) {
-    draw_line(MessageLine1Y, text_colour, cast_line);
+    draw_message_line(1, text_colour, "%s", cast_line);
     const char* line = "しかしうまくきまらなかった";
     if (*hero_status == StatusNone || *hero_status == s) {
         if (status_spell_takes(last_roll, hero_magic, enemy_resistance)) {
@@ -46,7 +42,7 @@ void resolve_enemy_status_magic(int hero_magic, int enemy_resistance, int last_r
             line = "攻撃ははずれた";
         }
     }
-    draw_line(MessageLine2Y, text_colour, line);
+    draw_message_line(2, text_colour, "%s", line);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
@@ -55,7 +51,7 @@ void cast_hero_status_magic(const ActionView& view, SceneCode* scene, int* hero_
                             int* cast_had_mp, int cost, SceneCode result_scene, StatusEffect* poison_target) {
     const BattleState& battle = *view.battle;
     // Rolled even when the MP is short.
-    *last_roll = crt_rand() % 10000;
+    store_roll(last_roll);
     *cast_had_mp = *hero_mp >= cost;
     if (*cast_had_mp && status_spell_takes(*last_roll, battle.hero_magic, battle.enemy_resistance)) {
         *hero_mp -= cost;
@@ -88,8 +84,8 @@ void cast_enemy_strengthening(const ActionView& view, SceneCode* scene, int* val
 
 void draw_enemy_strengthening_result(const int* key_hold, int text_colour, SceneCode* scene,
                                      const char* cast_line, const char* result_line) {
-    draw_line(MessageLine1Y, text_colour, cast_line);
-    draw_line(MessageLine2Y, text_colour, result_line);
+    draw_message_line(1, text_colour, "%s", cast_line);
+    draw_message_line(2, text_colour, "%s", result_line);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
@@ -124,17 +120,17 @@ void resolve_hero_sleep_magic(int had_mp, int hero_magic, int enemy_resistance, 
 }
 
 void show_hero_attack_up_result(int had_mp, const int* key_hold, int text_colour, SceneCode* scene) {
-    draw_line(MessageLine1Y, text_colour, had_mp ? "攻撃力があがった" : "MPが足りない");
+    draw_message_line(1, text_colour, had_mp ? "攻撃力があがった" : "MPが足りない");
     if (key_pressed(key_hold, KeyZ)) *scene = had_mp ? SceneAfterHeroAction : SceneCommandMenu;
 }
 
 void show_hero_defence_up_result(int had_mp, const int* key_hold, int text_colour, SceneCode* scene) {
     if (had_mp) {
-        draw_line(MessageLine1Y, text_colour, "防御力があがった");
+        draw_message_line(1, text_colour, "防御力があがった");
         if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterHeroAction;
     } else {
         // This one screen passes on while Z is merely held.
-        draw_line(MessageLine1Y, text_colour, "MPが足りない");
+        draw_message_line(1, text_colour, "MPが足りない");
         if (key_hold[KeyZ] > 0) *scene = SceneCommandMenu;
     }
 }
@@ -195,7 +191,7 @@ void scene_poison_magic_result(const ActionView& view, SceneCode* scene, StatusE
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     show_hero_poison_magic_result(battle.cast_had_mp, battle.hero_magic, battle.enemy_resistance, battle.last_roll,
-                                  view.key_hold, view.text_colour, enemy_status, scene);
+                                  view.key_hold, view.screen.text_colour, enemy_status, scene);
     draw_action_status(view);
 }
 
@@ -203,7 +199,7 @@ void scene_paralysis_magic_result(const ActionView& view, SceneCode* scene, Stat
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     resolve_hero_paralysis_magic(battle.cast_had_mp, battle.hero_magic, battle.enemy_resistance, battle.last_roll,
-                                 view.key_hold, view.text_colour, enemy_status, scene);
+                                 view.key_hold, view.screen.text_colour, enemy_status, scene);
     draw_action_status(view);
 }
 
@@ -211,7 +207,7 @@ void scene_sleep_magic_result(const ActionView& view, SceneCode* scene, StatusEf
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     resolve_hero_sleep_magic(battle.cast_had_mp, battle.hero_magic, battle.enemy_resistance, battle.last_roll,
-                             view.key_hold, view.text_colour, enemy_status, scene);
+                             view.key_hold, view.screen.text_colour, enemy_status, scene);
     draw_action_status(view);
 }
 
@@ -219,17 +215,17 @@ void scene_attack_up_result(const ActionView& view, SceneCode* scene) {
     // Banner order: the status display comes before the line.
     draw_action_background(view);
     draw_action_status(view);
-    show_hero_attack_up_result(view.battle->cast_had_mp, view.key_hold, view.text_colour, scene);
+    show_hero_attack_up_result(view.battle->cast_had_mp, view.key_hold, view.screen.text_colour, scene);
 }
 
 void scene_defence_up_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_hero_defence_up_result(view.battle->cast_had_mp, view.key_hold, view.text_colour, scene);
+    show_hero_defence_up_result(view.battle->cast_had_mp, view.key_hold, view.screen.text_colour, scene);
     draw_action_status(view);
 }
 
 void scene_enemy_status_magic(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode result_scene) {
-    *last_roll = crt_rand() % 10000;
+    store_roll(last_roll);
     *scene = result_scene;
     draw_action_background(view);
     draw_action_status(view);
@@ -247,7 +243,7 @@ void scene_enemy_poison_magic_result(const ActionView& view, SceneCode* scene, S
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     resolve_enemy_poison_magic(battle.hero_magic, battle.enemy_resistance, battle.last_roll, view.key_hold,
-                               view.text_colour, hero_status, scene);
+                               view.screen.text_colour, hero_status, scene);
     draw_action_status(view);
 }
 
@@ -255,7 +251,7 @@ void scene_enemy_paralysis_magic_result(const ActionView& view, SceneCode* scene
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     resolve_enemy_paralysis_magic(battle.hero_magic, battle.enemy_resistance, battle.last_roll, view.key_hold,
-                                  view.text_colour, hero_status, scene);
+                                  view.screen.text_colour, hero_status, scene);
     draw_action_status(view);
 }
 
@@ -263,18 +259,18 @@ void scene_enemy_sleep_magic_result(const ActionView& view, SceneCode* scene, St
     const BattleState& battle = *view.battle;
     draw_action_background(view);
     resolve_enemy_sleep_magic(battle.hero_magic, battle.enemy_resistance, battle.last_roll, view.key_hold,
-                              view.text_colour, hero_status, scene);
+                              view.screen.text_colour, hero_status, scene);
     draw_action_status(view);
 }
 
 void scene_enemy_attack_up_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_enemy_attack_up_result(view.key_hold, view.text_colour, scene);
+    show_enemy_attack_up_result(view.key_hold, view.screen.text_colour, scene);
     draw_action_status(view);
 }
 
 void scene_enemy_defence_up_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_enemy_defence_up_result(view.key_hold, view.text_colour, scene);
+    show_enemy_defence_up_result(view.key_hold, view.screen.text_colour, scene);
     draw_action_status(view);
 }
