@@ -234,8 +234,12 @@ bool bmp_read_info(const uint8_t* data, size_t size, BmpInfo* info) {
 
     if (bits <= 8) {
         const uint32_t most = 1u << bits;
-        const uint32_t count = (colours_used == 0 || colours_used > most) ? most : colours_used;
+        uint32_t count = (colours_used == 0 || colours_used > most) ? most : colours_used;
         const size_t entry_size = core ? 3 : 4;
+        // A short palette ends where the pixels begin.
+        if (pixel_offset > palette_offset && (pixel_offset - palette_offset) / entry_size < count)
+            count = static_cast<uint32_t>((pixel_offset - palette_offset) / entry_size);
+        if (count == 0) return false;
         if (!fits(size, palette_offset, static_cast<uint64_t>(count) * entry_size)) return false;
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* entry = data + palette_offset + i * entry_size;
