@@ -12,7 +12,6 @@ struct SdlHostWindow {
     SDL_Texture* texture;
     int texture_w;
     int texture_h;
-    Uint32 texture_format;
     bool vsync;             // the renderer can wait for the vertical blank itself
     bool vsync_on;          // and is set to
     uint64_t last_frame_us;  // when the last paced frame went out

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_pixels.h"
 #include "host_sdl_internal.h"
 
 namespace {
@@ -223,23 +224,32 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
         std::snprintf(last_error, sizeof last_error, "bad present");
         return -1;
     }
-    const Uint32 texture_format = format == HostPixelsRgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
-    if (slot->texture == nullptr || slot->texture_w != w || slot->texture_h != h ||
-        slot->texture_format != texture_format) {
+    // Both formats go through one 32-bit texture, converted here as in the headless host, so a frame
+    // shows the same colours whatever the renderer would make of 5-6-5.
+    if (slot->texture == nullptr || slot->texture_w != w || slot->texture_h != h) {
         if (slot->texture != nullptr) SDL_DestroyTexture(slot->texture);
-        slot->texture = SDL_CreateTexture(slot->renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        slot->texture =
+            SDL_CreateTexture(slot->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (slot->texture == nullptr) {
             sdl_host_set_error("cannot create a texture");
             return -1;
         }
         slot->texture_w = w;
         slot->texture_h = h;
-        slot->texture_format = texture_format;
     }
-    if (SDL_UpdateTexture(slot->texture, nullptr, pixels, pitch_bytes) != 0) {
+    void* texture_pixels = nullptr;
+    int texture_pitch = 0;
+    if (SDL_LockTexture(slot->texture, nullptr, &texture_pixels, &texture_pitch) != 0) {
         sdl_host_set_error("cannot update the texture");
         return -1;
     }
+    const unsigned char* rows = static_cast<const unsigned char*>(pixels);
+    for (int y = 0; y < h; ++y) {
+        host_row_to_xrgb(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), w, format,
+                         reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(texture_pixels) +
+                                                     static_cast<size_t>(texture_pitch) * static_cast<size_t>(y)));
+    }
+    SDL_UnlockTexture(slot->texture);
     SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
     SDL_RenderClear(slot->renderer);
     const SDL_Rect where{0, 0, w, h};  // unscaled, at the client area's top-left corner
