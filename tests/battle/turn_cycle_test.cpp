@@ -3,6 +3,7 @@
 #include "battle_data.h"
 #include "battle_fixture.h"
 #include "battle_screen.h"
+#include "kit_record.h"
 #include "turn_cycle.h"
 
 namespace {
