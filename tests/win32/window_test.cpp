@@ -119,6 +119,15 @@ TEST_F(WindowTest, CreationSendsCreateInsideTheCallAndStaysHidden) {
     EXPECT_TRUE(ShowWindow(window, SW_SHOW));
 }
 
+TEST_F(WindowTest, WithoutADisplayCreationFailsAndSendsNothing) {
+    register_class();
+    headless_set_display_available(0);
+    EXPECT_EQ(create(), nullptr);
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(win32_live_windows(), 0);
+}
+
 TEST_F(WindowTest, CreateAnsweringMinusOneFailsTheCreation) {
     register_class();
     create_result = -1;

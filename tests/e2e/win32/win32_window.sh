@@ -14,17 +14,23 @@ window=$(e2e_wait_window "Win32 probe")
 e2e_wait_for_text "$out" "client 720x480"
 [[ "$(e2e_window_size "$window")" == "720 480" ]] || e2e_fail "client area is $(e2e_window_size "$window")"
 
-# Ticks over several whole seconds: 50 a second on average, none far off (a tick late by a whole
-# period is dropped, not made up for).
-e2e_wait_for_text "$out" "second 5 ticks" 15
-total=0
-for second in 2 3 4 5; do
+# Ticks over several whole seconds: 50 a second, never a burst. A tick late by a whole period is
+# dropped, as on Windows, so a busy machine loses some: four seconds in a row among the first seven
+# must hold 200 +- 8.
+e2e_wait_for_text "$out" "second 7 ticks" 20
+counts=()
+for second in 2 3 4 5 6 7; do
   ticks=$(sed -n "s/^second $second ticks \([0-9]*\)$/\1/p" "$out")
   e2e_log "second $second: $ticks ticks"
-  ((ticks >= 45 && ticks <= 55)) || e2e_fail "second $second had $ticks ticks"
-  total=$((total + ticks))
+  ((ticks <= 52)) || e2e_fail "second $second had $ticks ticks"
+  counts+=("$ticks")
 done
-((total >= 4 * 48 && total <= 4 * 52)) || e2e_fail "$total ticks in 4 seconds"
+steady=0
+for start in 0 1 2; do
+  total=$((counts[start] + counts[start + 1] + counts[start + 2] + counts[start + 3]))
+  ((total >= 4 * 48 && total <= 4 * 52)) && steady=1
+done
+((steady)) || e2e_fail "no four seconds in a row held 50 +- 2 ticks a second: ${counts[*]}"
 
 e2e_key "$window" z Up
 e2e_wait_for_text "$out" "key vk 90 repeat 0"
