@@ -137,18 +137,22 @@ TEST(PuzzlePictures, EveryPictureIsAPlain24BitBitmapOfItsSize) {
     for (const Expected& e : tilvex_pictures) expect_size(e, plain_bmp_size(read_bytes(tilvex_dir + "/" + e.file)));
 }
 
-TEST(PictureFormat, ConverterOutputDecodesToTheSamePixelsAsAnyReaderSees) {
-    // A bottom-up row order or a padding mistake shows as a picture upside down or sheared: the top-left
-    // block corner must be the picture's own top-left, and the 720-wide rows need no padding but the
-    // 198-wide strip does (198 x 3 = 594, padded to 596).
-    const Picture strip = load(tilvex_dir + "/number.bmp");
-    ASSERT_EQ(strip.width, 198);
-    const Picture block = load(tilvex_dir + "/Block_Red.bmp");
-    ASSERT_EQ(block.width, 32);
-    // The block's dark rim runs round the edge and its light bevel along the top: top row darker than
-    // the row just below the bevel is the right way up.
-    EXPECT_LT(luma(block.at(16, 0)), luma(block.at(16, 2)));
-    EXPECT_EQ(strip.at(0, 0), strip.at(197, 29)) << "ground colour differs between corners";
+TEST(PictureFormat, BitmapsHoldTheRenderedPixelsRightWayUp) {
+    // Row order and row padding: each bitmap decodes to exactly the picture rendered from its source
+    // (these are opaque). The 198-wide strip has padded rows (198 x 3 = 594, padded to 596); 720 has none.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"tilvex_number.png", "number.bmp"},
+        {"tilvex_block_red.png", "Block_Red.bmp"},
+        {"tilvex_background.png", "background_.bmp"},
+    };
+    for (const auto& [png, bmp] : pairs) {
+        const Picture rendered = load(std::string(ART_RENDER_DIR) + "/" + png);
+        const Picture converted = load(tilvex_dir + "/" + bmp);
+        ASSERT_GT(rendered.width, 0) << png;
+        EXPECT_EQ(converted.width, rendered.width) << bmp;
+        EXPECT_EQ(converted.height, rendered.height) << bmp;
+        EXPECT_TRUE(converted.pixels == rendered.pixels) << bmp;
+    }
 }
 
 // Pixels in [x0, x1) x [y0, y1).
