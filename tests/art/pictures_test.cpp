@@ -62,11 +62,14 @@ Picture load(const std::string& path) {
     return picture;
 }
 
-// Size from a PNG file's header; {0, 0} when the file is not a PNG.
+// Size from a PNG file's header; {0, 0} when the file is not an opaque 8-bit RGB PNG. The battle game's
+// only transparency is black, so its pictures carry no alpha of their own.
 std::pair<int, int> png_size(const std::vector<uint8_t>& bytes) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() < 33 || !std::equal(signature, signature + 8, bytes.begin())) return {0, 0};
     if (std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR") return {0, 0};
+    const int bit_depth = bytes[24], colour_type = bytes[25];
+    if (bit_depth != 8 || colour_type != 2) return {0, 0};
     return {int(be32(bytes, 16)), int(be32(bytes, 20))};
 }
 
