@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
             } else if (event.type == HostEventFocusGained) {
                 std::printf("focus gained\n");
             } else if (event.type == HostEventCloseRequested) {
-                std::printf("close requested window %d frames %d\n", event.window == window, frames);
+                std::printf("close requested window %d frames %d ms %llu\n", event.window == window, frames,
+                            static_cast<unsigned long long>(host_ticks_ms() - started));
                 std::fflush(stdout);
                 host_quit();
                 return 0;

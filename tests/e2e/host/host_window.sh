@@ -49,5 +49,7 @@ e2e_close "$window"
 e2e_wait_exit "$pid" 10
 [[ $E2E_EXIT_CODE -eq 0 ]] || e2e_fail "probe exited with $E2E_EXIT_CODE: $(cat "$E2E_WORK/probe.err")"
 grep -q "close requested window 1" "$E2E_WORK/probe.out" || e2e_fail "no close request reported"
-frames=$(sed -n 's/.*frames \([0-9]*\).*/\1/p' "$E2E_WORK/probe.out")
-e2e_log "probe presented $frames frames"
+# Presents that wait for the vertical blank are paced: never much above 60 a second.
+read -r frames ms < <(sed -n 's/.*frames \([0-9]*\) ms \([0-9]*\).*/\1 \2/p' "$E2E_WORK/probe.out")
+e2e_log "probe presented $frames frames in $ms ms"
+((frames * 1000 <= ms * 66)) || e2e_fail "$frames frames in $ms ms: presenting is not paced"
