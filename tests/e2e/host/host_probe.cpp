@@ -49,11 +49,18 @@ int main(int argc, char** argv) {
     const uint32_t icon[16 * 16] = {};
     host_window_set_icon(window, icon, 16, 16);
     host_window_show(window);
+    host_window_move(window, 40, 30);
     fill_565(frame_565);
     fill_xrgb(frame_xrgb);
     int client_w = 0, client_h = 0;
     host_window_client_size(window, &client_w, &client_h);
+    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0, desktop_w = 0, desktop_h = 0;
+    host_window_position(window, &x, &y);
+    host_window_borders(window, &left, &top, &right, &bottom);
+    host_desktop_size(&desktop_w, &desktop_h);
     std::printf("window %dx%d driver %s\n", client_w, client_h, host_video_driver());
+    std::printf("position %d,%d borders %d %d %d %d desktop %dx%d\n", x, y, left, top, right, bottom, desktop_w,
+                desktop_h);
     std::fflush(stdout);
 
     bool show_xrgb = false;

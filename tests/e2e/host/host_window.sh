@@ -12,6 +12,9 @@ window=$(e2e_wait_window "$title")
 [[ "$(e2e_window_title "$window")" == "$title" ]] || e2e_fail "title is '$(e2e_window_title "$window")'"
 [[ "$(e2e_window_size "$window")" == "320 240" ]] || e2e_fail "client area is $(e2e_window_size "$window")"
 e2e_wait_for_text "$E2E_WORK/probe.out" "window 320x240 driver x11"
+# No window manager runs under Xvfb, so there are no borders and the window stays where it was put.
+e2e_wait_for_text "$E2E_WORK/probe.out" "position 40,30 borders 0 0 0 0 desktop 1280x1024"
+xdotool getwindowgeometry "$window" | grep -q "Position: 40,30" || e2e_fail "window is not at 40,30"
 
 # The 16-bit frame: a green band over a red left half and a blue right half, corners included.
 sleep 0.3
