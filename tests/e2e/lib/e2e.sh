@@ -55,8 +55,6 @@ e2e_start_display() {
   export DISPLAY=":$(head -n 1 "$fifo")"
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
-  # Xvfb has no graphics card: draw with SDL's software renderer rather than a software OpenGL.
-  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
   e2e_log "display $DISPLAY"
 }
 
