@@ -143,6 +143,8 @@ struct BattleState {
     int last_roll;
     int enemy_index;
     char enemy_name[BattleEnemyNameSize];
+    // 1 when the hero's MP covered the cost of his last cast; its result scene reads it on later frames.
+    int cast_had_mp;
 };
 
 // The pictures loaded once at start-up; the seven enemy pictures live in enemy_table's rows.

@@ -82,7 +82,7 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
 
 // ---- single instance ---------------------------------------------------------------------------------
 // A lock per user session keyed by a text (class and title); the system releases it when the process
-// ends. host_instance_acquire: a handle >= 0, or -1 when another process holds it.
+// ends. host_instance_acquire: a handle >= 0, or -1 when another process holds it (or this one already does).
 int host_instance_acquire(const char* key_utf8);
 void host_instance_release(int handle);
 // 1 when a process other than this one holds the key (takes nothing).
@@ -90,11 +90,13 @@ int host_instance_held_elsewhere(const char* key_utf8);
 
 // ---- text and paths ----------------------------------------------------------------------------------
 // Shift-JIS (code page 932) to UTF-8, NUL-terminated, never more than out_size bytes written; invalid
-// bytes become U+FFFD. Returns the length written, without the NUL.
+// bytes become U+FFFD (one per bad byte; the byte after it starts the next character). Stops at sjis_len
+// bytes or at a NUL. Returns the length written, without the NUL; a character that does not fit ends it.
 size_t host_sjis_to_utf8(const char* sjis, size_t sjis_len, char* out, size_t out_size);
 // A game path (Shift-JIS, backslash separators) to a host path (UTF-8, '/'). Same contract.
 size_t host_game_path(const char* sjis_path, char* out, size_t out_size);
 // Length of the Shift-JIS character that starts at s (1 or 2, 0 at the end); never reads past len.
+// A lead byte counts 2 only when a valid trail byte follows it.
 size_t host_sjis_char_length(const char* s, size_t len);
 
 // ---- picture decoding (also in host_headless) ----------------------------------------------------------

@@ -1,0 +1,96 @@
+#include "battle_data.h"
+
+#include <cstring>
+
+#include "battle_screen.h"
+#include "winbase.h"
+
+const char* const enemy_picture_paths[EnemyCount] = {
+    "image\\マモン.btr",       "image\\ベルフェゴール.btr", "image\\アスモデウス.btr", "image\\アスタロト.btr",
+    "image\\ベルゼブル.btr",   "image\\リヴァイアサン.btr", "image\\サタン.btr",
+};
+
+namespace {
+struct EnemyRow {
+    const char* name;
+    int max_hp;
+    int attack;
+    int defence;
+    int resistance;
+};
+
+const EnemyRow enemy_rows[EnemyCount] = {
+    {"マモン", 100, 60, 10, 10},         {"ベルフェゴール", 200, 65, 15, 15}, {"アスモデウス", 400, 70, 20, 20},
+    {"アスタロト", 600, 80, 25, 25},     {"ベルゼブル", 900, 90, 30, 30},     {"リヴァイアサン", 1100, 105, 35, 35},
+    {"サタン", 1400, 120, 40, 40},
+};
+
+constexpr int CriticalEvery = 7;
+constexpr int BaseDamage = 30;
+}  // namespace
+
+void fill_enemy_table(EnemySpec enemy_table[EnemyCount]) {
+    for (int row = 0; row < EnemyCount; ++row) {
+        EnemySpec& spec = enemy_table[row];
+        std::memset(spec.name, 0, sizeof spec.name);
+        std::strncpy(spec.name, enemy_rows[row].name, sizeof spec.name - 1);
+        spec.max_hp = enemy_rows[row].max_hp;
+        spec.attack = enemy_rows[row].attack;
+        spec.defence = enemy_rows[row].defence;
+        spec.resistance = enemy_rows[row].resistance;
+    }
+}
+
+void roll_hero_stats(int* max_hp, int* max_mp, int* attack, int* magic, int* defence) {
+    *max_hp = 750 + crt_rand() % 100;
+    *max_mp = 30 + crt_rand() % 20;
+    *attack = 60 + crt_rand() % 20;
+    *magic = 30 + crt_rand() % 20;
+    *defence = 10 + crt_rand() % 20;
+}
+
+void store_roll(int* last_roll, int modulus) { *last_roll = crt_rand() % modulus; }
+
+int battle_damage(int margin, int roll, int defender_guard) {
+    const int spread = roll % margin;
+    int damage = BaseDamage + spread;
+    if (roll % CriticalEvery == 0) damage *= 2;
+    return damage / (defender_guard + 1);
+}
+
+void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& hero,
+                        const EnemySpec enemy_table[EnemyCount], int battle_back) {
+    draw_battle_background(battle_back);
+
+    const EnemySpec& enemy = enemy_table[battle->enemy_index];
+    std::memset(battle->enemy_name, 0, sizeof battle->enemy_name);
+    std::strncpy(battle->enemy_name, enemy.name, sizeof battle->enemy_name - 1);
+    battle->enemy_hp = enemy.max_hp;
+    battle->enemy_attack = enemy.attack;
+    battle->enemy_defence = enemy.defence;
+    battle->enemy_resistance = enemy.resistance;
+
+    battle->hero_hp = hero.max_hp;
+    battle->hero_mp = hero.max_mp;
+    battle->hero_attack = hero.attack;
+    battle->hero_magic = hero.magic;
+    battle->hero_defence = hero.defence;
+
+    battle->special_gauge = 0;
+    battle->hero_guard = 0;
+    battle->enemy_guard = 0;
+    battle->hero_status = StatusNone;
+    battle->enemy_status = StatusNone;
+
+    *scene = SceneEncounter;
+}
+
+void scene_reset(SceneCode* scene, int* menu_cursor, int* enemy_index, int* hero_guard, int* enemy_guard,
+                 HeroStats* hero) {
+    *enemy_index = 0;
+    *menu_cursor = 0;
+    *hero_guard = 0;
+    *enemy_guard = 0;
+    roll_hero_stats(&hero->max_hp, &hero->max_mp, &hero->attack, &hero->magic, &hero->defence);
+    *scene = SceneTitle;
+}

@@ -1,0 +1,20 @@
+// One frame of the current screen, composed in the back buffer by rectangle copies and shown whole.
+#pragma once
+
+#include "win32.h"
+
+extern int loop_column;
+extern int loop_row;
+extern int digit_value;
+extern int digit_x;  // offset from x 318
+extern PAINTSTRUCT paint_info;
+
+void render_frame(HWND window);
+void draw_cell_p1();
+void draw_cell_p2();
+void draw_play_time();
+void draw_digit();
+
+// Selects picture `index` into image_dc and copies the rectangle into the back buffer.
+void copy_image(int index, int x, int y, int width, int height, int source_x, int source_y,
+                DWORD raster_operation);

@@ -1,0 +1,175 @@
+#include <cstring>
+
+#include "battle_data.h"
+#include "battle_fixture.h"
+#include "winbase.h"
+
+namespace {
+HeroStats roll() {
+    HeroStats hero{};
+    roll_hero_stats(&hero.max_hp, &hero.max_mp, &hero.attack, &hero.magic, &hero.defence);
+    return hero;
+}
+
+// The hero that five further draws of a generator in its start state make, skipping `skip` draws.
+HeroStats hero_from_draws(int skip) {
+    crt_srand(1);
+    for (int i = 0; i < skip; ++i) crt_rand();
+    int draw[5];
+    for (int& value : draw) value = crt_rand();
+    return HeroStats{750 + draw[0] % 100, 30 + draw[1] % 20, 60 + draw[2] % 20, 30 + draw[3] % 20,
+                     10 + draw[4] % 20};
+}
+
+void expect_hero(const HeroStats& hero, const HeroStats& expected) {
+    EXPECT_EQ(hero.max_hp, expected.max_hp);
+    EXPECT_EQ(hero.max_mp, expected.max_mp);
+    EXPECT_EQ(hero.attack, expected.attack);
+    EXPECT_EQ(hero.magic, expected.magic);
+    EXPECT_EQ(hero.defence, expected.defence);
+}
+}  // namespace
+
+TEST(HeroRoll, FirstHeroOfARunAndTheNextFromTheFollowingDraws) {
+    crt_srand(1);
+    expect_hero(roll(), HeroStats{791, 37, 74, 30, 19});
+    const HeroStats second = roll();
+    expect_hero(second, hero_from_draws(5));
+}
+
+TEST(HeroRoll, StaysInItsRanges) {
+    crt_srand(7);
+    for (int i = 0; i < 2000; ++i) {
+        const HeroStats hero = roll();
+        ASSERT_TRUE(hero.max_hp >= 750 && hero.max_hp <= 849);
+        ASSERT_TRUE(hero.max_mp >= 30 && hero.max_mp <= 49);
+        ASSERT_TRUE(hero.attack >= 60 && hero.attack <= 79);
+        ASSERT_TRUE(hero.magic >= 30 && hero.magic <= 49);
+        ASSERT_TRUE(hero.defence >= 10 && hero.defence <= 29);
+    }
+}
+
+TEST(StoredRoll, OneDrawReducedByItsModulus) {
+    crt_srand(1);  // draws 41, 18467, 6334
+    int last_roll = -1;
+    store_roll(&last_roll);
+    EXPECT_EQ(last_roll, 41);
+    store_roll(&last_roll);
+    EXPECT_EQ(last_roll, 8467);
+    store_roll(&last_roll, 100);
+    EXPECT_EQ(last_roll, 34);
+}
+
+TEST(DamageFormula, Cases) {
+    struct Case {
+        int margin;
+        int roll;
+        int guard;
+        int damage;
+    };
+    const Case cases[] = {
+        {5, 0, 0, 60},     {5, 0, 1, 30},     // roll 0: critical with no spread
+        {1, 1, 0, 30},     {1, 1, 1, 15},     // margin 1: no spread
+        {1, 14, 0, 60},    {1, 9998, 0, 30},  // 9998 mod 7 is 2
+        {5, 7, 0, 64},     {5, 7, 1, 32},     // critical, spread 2
+        {5, 14, 0, 68},    {50, 9999, 0, 79},  // 9999 mod 7 is 3, spread 49
+        {50, 9999, 1, 39}, {2, 7, 1, 31},       // halved after doubling, truncated
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(battle_damage(c.margin, c.roll, c.guard), c.damage)
+            << "margin " << c.margin << " roll " << c.roll << " guard " << c.guard;
+    }
+}
+
+TEST(EnemyTable, SevenRowsWithShiftJisNamesThatFit) {
+    struct Row {
+        const char* name;
+        int max_hp, attack, defence, resistance;
+    };
+    const Row rows[EnemyCount] = {
+        {"マモン", 100, 60, 10, 10},         {"ベルフェゴール", 200, 65, 15, 15},  {"アスモデウス", 400, 70, 20, 20},
+        {"アスタロト", 600, 80, 25, 25},     {"ベルゼブル", 900, 90, 30, 30},      {"リヴァイアサン", 1100, 105, 35, 35},
+        {"サタン", 1400, 120, 40, 40},
+    };
+    EnemySpec table[EnemyCount];
+    std::memset(table, 0x7f, sizeof table);
+    for (EnemySpec& spec : table) spec.picture = 1234;
+    fill_enemy_table(table);
+    for (int row = 0; row < EnemyCount; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_LE(std::strlen(table[row].name), 16u);
+        EXPECT_EQ(utf8_of(table[row].name), rows[row].name);
+        EXPECT_EQ(table[row].max_hp, rows[row].max_hp);
+        EXPECT_EQ(table[row].attack, rows[row].attack);
+        EXPECT_EQ(table[row].defence, rows[row].defence);
+        EXPECT_EQ(table[row].resistance, rows[row].resistance);
+        EXPECT_EQ(table[row].picture, 1234);
+    }
+}
+
+class BattleSetup : public KitTest {};
+
+TEST_F(BattleSetup, LoadsTheRowAndTheHeroAndDrawsOnlyTheBackground) {
+    const HeroStats hero{800, 40, 70, 35, 20};
+    BattleState battle;
+    std::memset(&battle, 0x55, sizeof battle);
+    // The end of a lost fight against row 0: guarded, poisoned, buffed, gauge full.
+    battle.hero_hp = 1;
+    battle.hero_mp = 0;
+    battle.hero_attack = 90;
+    battle.enemy_guard = 1;
+    battle.hero_guard = 1;
+    battle.hero_status = StatusSleep;
+    battle.enemy_status = StatusPoison;
+    battle.special_gauge = 30;
+    battle.last_roll = 4321;
+    battle.enemy_index = 2;
+    SceneCode scene = SceneBattleSetup;
+
+    scene_battle_setup(&scene, &battle, hero, enemy_table, images.battle_back);
+
+    EXPECT_EQ(scene, SceneEncounter);
+    EXPECT_EQ(utf8_of(battle.enemy_name), "アスモデウス");
+    EXPECT_EQ(battle.enemy_hp, 400);
+    EXPECT_EQ(battle.enemy_attack, 70);
+    EXPECT_EQ(battle.enemy_defence, 20);
+    EXPECT_EQ(battle.enemy_resistance, 20);
+    EXPECT_EQ(battle.hero_hp, 800);
+    EXPECT_EQ(battle.hero_mp, 40);
+    EXPECT_EQ(battle.hero_attack, 70);
+    EXPECT_EQ(battle.hero_magic, 35);
+    EXPECT_EQ(battle.hero_defence, 20);
+    EXPECT_EQ(battle.special_gauge, 0);
+    EXPECT_EQ(battle.hero_guard, 0);
+    EXPECT_EQ(battle.enemy_guard, 0);
+    EXPECT_EQ(battle.hero_status, StatusNone);
+    EXPECT_EQ(battle.enemy_status, StatusNone);
+    EXPECT_EQ(battle.last_roll, 4321);
+    EXPECT_EQ(battle.enemy_index, 2);
+    EXPECT_EQ(take_pending_draws(), std::vector<Draw>{picture(0, 0, "image\\battle_back.btr")});
+}
+
+TEST_F(BattleSetup, ResetRollsTheNextHeroAndGoesBackToTheFirstEnemy) {
+    crt_srand(1);
+    HeroStats hero = roll();  // the run's first hero
+    SceneCode scene = SceneReset;
+    int menu_cursor = 4;
+    BattleState battle{};
+    battle.enemy_index = 3;
+    battle.hero_guard = 1;
+    battle.enemy_guard = 1;
+    battle.last_roll = 77;
+    battle.special_gauge = 12;
+
+    scene_reset(&scene, &menu_cursor, &battle.enemy_index, &battle.hero_guard, &battle.enemy_guard, &hero);
+
+    EXPECT_EQ(scene, SceneTitle);
+    EXPECT_EQ(menu_cursor, 0);
+    EXPECT_EQ(battle.enemy_index, 0);
+    EXPECT_EQ(battle.hero_guard, 0);
+    EXPECT_EQ(battle.enemy_guard, 0);
+    EXPECT_EQ(battle.last_roll, 77);
+    EXPECT_EQ(battle.special_gauge, 12);
+    EXPECT_TRUE(take_pending_draws().empty());
+    expect_hero(hero, hero_from_draws(5));
+}

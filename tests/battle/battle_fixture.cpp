@@ -1,0 +1,201 @@
+#include "battle_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+#include "host.h"
+#include "host_headless.h"
+#include "kit.h"
+#include "kit_record.h"
+#include "start_up.h"
+#include "winbase.h"
+
+namespace {
+const char* const picture_files[] = {
+    "opening.btr",      "HOW_TO_PLAY.btr",  "HOW_TO_PLAY_2.btr", "interval_b.btr",     "battle_back.btr",
+    "コマンド＿基本.btr", "コマンド＿魔法１.btr", "コマンド＿魔法２.btr", "CLIAR.btr",          "GAMEOVER.btr",
+    "毒.btr",           "麻痺.btr",          "眠り.btr",           "yazirushi.btr",      "yazirushi_ue.btr",
+    "マモン.btr",        "ベルフェゴール.btr",  "アスモデウス.btr",    "アスタロト.btr",       "ベルゼブル.btr",
+    "リヴァイアサン.btr",  "サタン.btr",         "bukiya.bmp",        "kyoukai.btr",        "kyoukai_b.btr",
+};
+
+void put_le(std::string& bytes, unsigned value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A 2x2 24-bit BMP of one colour, never black (black is transparent).
+void write_picture(const std::filesystem::path& path, unsigned char shade) {
+    std::string bytes = "BM";
+    const unsigned row_size = 8;  // 2 pixels of 3 bytes, padded to 4
+    put_le(bytes, 54 + 2 * row_size, 4);
+    put_le(bytes, 0, 4);
+    put_le(bytes, 54, 4);
+    put_le(bytes, 40, 4);
+    put_le(bytes, 2, 4);
+    put_le(bytes, 2, 4);
+    put_le(bytes, 1, 2);
+    put_le(bytes, 24, 2);
+    for (int i = 0; i < 6; ++i) put_le(bytes, 0, 4);
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 2; ++x) {
+            bytes.push_back(static_cast<char>(shade));
+            bytes.push_back(static_cast<char>(0x80));
+            bytes.push_back(static_cast<char>(0x40));
+        }
+        bytes.append(2, '\0');
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int sleeps = 0;
+unsigned slept_ms = 0;
+int pending_at_sleep = -1;
+void count_sleep(DWORD milliseconds) {
+    ++sleeps;
+    slept_ms += milliseconds;
+    pending_at_sleep = kit_record_pending_count();
+}
+
+Draw draw_of(const KitDrawRecord& record) {
+    if (record.kind == KitDrawPicture) return picture(record.x, record.y, record.path);
+    return text(record.x, record.y, record.text);
+}
+
+struct Script {
+    const std::vector<std::vector<int>>* keys;
+    int frame_limit;
+    GameRun* run;
+};
+
+void set_keys(const std::vector<int>& keys) { kit_record_set_keys_down(keys.data(), static_cast<int>(keys.size())); }
+
+// Frames are counted from the start of this run: the kit counts them from kit_init.
+void after_present(int, void* context) {
+    Script& script = *static_cast<Script*>(context);
+    script.run->frames.push_back(presented_draws());
+    const int frame = static_cast<int>(script.run->frames.size());
+    if (frame == 1) script.run->window_title = headless_window_title(kit_record_window());
+    if (frame >= script.frame_limit) {
+        kit_record_close_window();
+    } else if (frame < static_cast<int>(script.keys->size())) {
+        set_keys((*script.keys)[frame]);
+    } else {
+        const int esc = KeyEsc;
+        kit_record_set_keys_down(&esc, 1);
+    }
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Draw& draw) {
+    return out << (draw.picture ? "picture " : "text ") << '(' << draw.x << ", " << draw.y << ") \"" << draw.what
+               << '"';
+}
+
+Draw picture(int x, int y, const std::string& path) { return Draw{true, x, y, path}; }
+Draw text(int x, int y, const std::string& utf8) { return Draw{false, x, y, utf8}; }
+
+std::vector<Draw> take_pending_draws() {
+    std::vector<Draw> draws;
+    for (int i = 0; i < kit_record_pending_count(); ++i) draws.push_back(draw_of(*kit_record_pending_at(i)));
+    kit_record_clear_pending();
+    return draws;
+}
+
+int pending_texts_not_in(int colour) {
+    int count = 0;
+    for (int i = 0; i < kit_record_pending_count(); ++i) {
+        const KitDrawRecord& record = *kit_record_pending_at(i);
+        if (record.kind == KitDrawText && record.colour != colour) ++count;
+    }
+    return count;
+}
+
+std::vector<Draw> presented_draws() {
+    std::vector<Draw> draws;
+    for (int i = 0; i < kit_record_count(); ++i) draws.push_back(draw_of(*kit_record_at(i)));
+    return draws;
+}
+
+std::string utf8_of(const char* sjis) {
+    char out[256];
+    host_sjis_to_utf8(sjis, std::strlen(sjis), out, sizeof out);
+    return out;
+}
+
+int sleep_calls() { return sleeps; }
+unsigned sleep_total_ms() { return slept_ms; }
+int draws_before_last_sleep() { return pending_at_sleep; }
+
+uint32_t back_buffer_pixel(int x, int y) { return kit_record_rgb(kit_record_back_buffer()[y * KitScreenWidth + x]); }
+
+void replace_picture(const char* target, const char* source) {
+    const std::filesystem::path image = std::filesystem::current_path() / "image";
+    std::filesystem::copy_file(image / std::filesystem::path(source), image / std::filesystem::path(target),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void GameFolderTest::SetUp() {
+    previous_folder = std::filesystem::current_path();
+    char pattern[] = "/tmp/gorvane-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    std::filesystem::create_directory(folder / "image");
+    unsigned char shade = 0x10;
+    for (const char* name : picture_files) {
+        write_picture(folder / "image" / std::filesystem::path(name), shade);
+        shade = static_cast<unsigned char>(shade + 8);
+    }
+    std::filesystem::current_path(folder);
+
+    headless_reset();
+    kit_record_reset();
+    kit_record_enable(1);
+    crt_srand(1);
+    sleeps = 0;
+    slept_ms = 0;
+    pending_at_sleep = -1;
+    winbase_set_sleep_function(count_sleep);
+}
+
+void GameFolderTest::TearDown() {
+    winbase_set_sleep_function(nullptr);
+    kit_record_reset();
+    std::filesystem::current_path(previous_folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void KitTest::SetUp() {
+    GameFolderTest::SetUp();
+    ASSERT_EQ(ChangeWindowMode(1), 0);
+    ASSERT_EQ(kit_set_window_title("Gorvane"), 0);
+    ASSERT_EQ(kit_init(), 0);
+    load_pictures_and_tables(&images, enemy_table, &text_colour);
+    kit_set_draw_target(KitDrawTargetBack);
+    kit_record_clear_pending();
+}
+
+void KitTest::TearDown() {
+    kit_shutdown();
+    GameFolderTest::TearDown();
+}
+
+GameRun run_frames(const std::vector<std::vector<int>>& keys, int frame_limit, const std::function<int()>& body) {
+    GameRun run;
+    Script script{&keys, frame_limit, &run};
+    kit_set_present_hook(after_present, &script);
+    if (!keys.empty()) set_keys(keys[0]);
+    run.exit_code = body();
+    kit_set_present_hook(nullptr, nullptr);
+    return run;
+}
+
+GameRun run_game(const std::vector<std::vector<int>>& keys, int frame_limit) {
+    return run_frames(keys, frame_limit, [] {
+        static char command_line[] = "";
+        return WinMain(nullptr, nullptr, command_line, SW_SHOW);
+    });
+}
