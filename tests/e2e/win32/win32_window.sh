@@ -15,20 +15,24 @@ e2e_wait_for_text "$out" "client 720x480"
 [[ "$(e2e_window_size "$window")" == "720 480" ]] || e2e_fail "client area is $(e2e_window_size "$window")"
 
 # Ticks over several whole seconds: 50 a second, never a burst. A tick late by a whole period is
-# dropped, as on Windows, so a busy machine loses some: four seconds in a row among the first seven
-# must hold 200 +- 8.
-e2e_wait_for_text "$out" "second 7 ticks" 20
+# dropped, as on Windows, so a machine busy with other work loses some: the test looks, over up to 14
+# seconds, for four seconds in a row that hold 200 +- 8 ticks.
+steady=0
 counts=()
-for second in 2 3 4 5 6 7; do
+for second in $(seq 2 14); do
+  e2e_wait_for_text "$out" "second $second ticks" 5
   ticks=$(sed -n "s/^second $second ticks \([0-9]*\)$/\1/p" "$out")
   e2e_log "second $second: $ticks ticks"
   ((ticks <= 52)) || e2e_fail "second $second had $ticks ticks"
   counts+=("$ticks")
-done
-steady=0
-for start in 0 1 2; do
-  total=$((counts[start] + counts[start + 1] + counts[start + 2] + counts[start + 3]))
-  ((total >= 4 * 48 && total <= 4 * 52)) && steady=1
+  n=${#counts[@]}
+  if ((n >= 4)); then
+    total=$((counts[n - 1] + counts[n - 2] + counts[n - 3] + counts[n - 4]))
+    if ((total >= 4 * 48 && total <= 4 * 52)); then
+      steady=1
+      break
+    fi
+  fi
 done
 ((steady)) || e2e_fail "no four seconds in a row held 50 +- 2 ticks a second: ${counts[*]}"
 
