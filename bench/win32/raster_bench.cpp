@@ -1,9 +1,8 @@
 // Rectangle copies against memcpy of the same bytes, and a whole play-screen frame composed the way
-// the puzzle composes it. Each result carries x_memcpy: its time over a 720x480 memcpy's, measured
-// in the same run.
+// the puzzle composes it. Each result carries x_memcpy: its time over that of a 720x480 memcpy run
+// beside it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -18,37 +17,25 @@ constexpr int Width = 720;
 constexpr int Height = 480;
 constexpr size_t FrameBytes = static_cast<size_t>(Width) * Height * 4;
 
-double seconds_per_memcpy() {
-    static double result = [] {
-        std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
-        double best = 1e9;
-        for (int round = 0; round < 7; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            constexpr int Copies = 200;
-            for (int i = 0; i < Copies; ++i) {
-                std::memcpy(to.data(), from.data(), FrameBytes);
-                benchmark::ClobberMemory();
-            }
-            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            best = std::min(best, spent.count() / Copies);
-        }
-        return best;
-    }();
-    return result;
-}
-
-// Runs body per iteration and reports its time as a multiple of one frame's memcpy.
+// Runs body per iteration, each time next to a memcpy of one frame, and reports the body's time as a
+// multiple of the memcpy's: both see the same machine at the same moment.
 template <typename Body>
 void measure(benchmark::State& state, Body body) {
-    const double baseline = seconds_per_memcpy();
+    static std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
     double spent = 0;
+    double copying = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         body();
         benchmark::ClobberMemory();
-        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto middle = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), FrameBytes);
+        benchmark::ClobberMemory();
+        const auto end = std::chrono::steady_clock::now();
+        spent += std::chrono::duration<double>(middle - start).count();
+        copying += std::chrono::duration<double>(end - middle).count();
     }
-    state.counters["x_memcpy"] = spent / static_cast<double>(state.iterations()) / baseline;
+    state.counters["x_memcpy"] = spent / copying;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(FrameBytes));
 }
 
