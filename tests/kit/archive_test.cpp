@@ -62,7 +62,8 @@ TEST(KitArchive, EntriesAreFoundByNameInAnyCase) {
 }
 
 TEST(KitArchive, AnEntryBeyondTheCapIsRefused) {
-    Opened opened = open(make_zip({{"long.bin", long_entry}}));
+    const Bytes zip = make_zip({{"long.bin", long_entry}});
+    Opened opened = open(zip);  // the archive reads from zip while open
     ASSERT_NE(opened.archive, nullptr);
     Read r = read(opened.archive, "long.bin", long_entry.size() - 1);
     EXPECT_EQ(r.result, KitArchiveFailed);

@@ -177,7 +177,9 @@ TEST(KitDecode, EveryCutFileOfEachFormatFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(decode(c.bytes).result, 0);
+        Decoded whole = decode(c.bytes);
+        ASSERT_EQ(whole.result, 0);
+        kit_decoded_free(&whole.picture);
         for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
             Bytes part(c.bytes.begin(), c.bytes.begin() + static_cast<long>(cut));
             Decoded d = decode(part);
