@@ -4,6 +4,9 @@
 # Esc; then a second run ended by the window's close box.
 source "$E2E_LIB"
 run_dir=$1
+# Sanitizer builds: the display libraries SDL loads and unloads leave allocations that leak checking
+# cannot even name; our own leaks are checked by the unit tests on the headless host.
+export ASAN_OPTIONS=detect_leaks=0
 
 game="$E2E_WORK/game"
 rm -rf "$game"
