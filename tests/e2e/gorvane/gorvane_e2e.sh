@@ -7,6 +7,9 @@ run_dir=$1
 # Sanitizer builds: the display libraries SDL loads and unloads leave allocations that leak checking
 # cannot even name; our own leaks are checked by the unit tests on the headless host.
 export ASAN_OPTIONS=detect_leaks=0
+# A session of its own, so that the single-instance lock sees only this test's copies.
+export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 game="$E2E_WORK/game"
 rm -rf "$game"
