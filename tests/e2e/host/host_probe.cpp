@@ -49,11 +49,18 @@ int main(int argc, char** argv) {
     const uint32_t icon[16 * 16] = {};
     host_window_set_icon(window, icon, 16, 16);
     host_window_show(window);
+    host_window_move(window, 40, 30);
     fill_565(frame_565);
     fill_xrgb(frame_xrgb);
     int client_w = 0, client_h = 0;
     host_window_client_size(window, &client_w, &client_h);
+    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0, desktop_w = 0, desktop_h = 0;
+    host_window_position(window, &x, &y);
+    host_window_borders(window, &left, &top, &right, &bottom);
+    host_desktop_size(&desktop_w, &desktop_h);
     std::printf("window %dx%d driver %s\n", client_w, client_h, host_video_driver());
+    std::printf("position %d,%d borders %d %d %d %d desktop %dx%d\n", x, y, left, top, right, bottom, desktop_w,
+                desktop_h);
     std::fflush(stdout);
 
     bool show_xrgb = false;
@@ -69,7 +76,8 @@ int main(int argc, char** argv) {
             } else if (event.type == HostEventFocusGained) {
                 std::printf("focus gained\n");
             } else if (event.type == HostEventCloseRequested) {
-                std::printf("close requested window %d frames %d\n", event.window == window, frames);
+                std::printf("close requested window %d frames %d ms %llu\n", event.window == window, frames,
+                            static_cast<unsigned long long>(host_ticks_ms() - started));
                 std::fflush(stdout);
                 host_quit();
                 return 0;

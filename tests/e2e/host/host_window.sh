@@ -12,6 +12,9 @@ window=$(e2e_wait_window "$title")
 [[ "$(e2e_window_title "$window")" == "$title" ]] || e2e_fail "title is '$(e2e_window_title "$window")'"
 [[ "$(e2e_window_size "$window")" == "320 240" ]] || e2e_fail "client area is $(e2e_window_size "$window")"
 e2e_wait_for_text "$E2E_WORK/probe.out" "window 320x240 driver x11"
+# No window manager runs under Xvfb, so there are no borders and the window stays where it was put.
+e2e_wait_for_text "$E2E_WORK/probe.out" "position 40,30 borders 0 0 0 0 desktop 1280x1024"
+xdotool getwindowgeometry "$window" | grep -q "Position: 40,30" || e2e_fail "window is not at 40,30"
 
 # The 16-bit frame: a green band over a red left half and a blue right half, corners included.
 sleep 0.3
@@ -49,5 +52,7 @@ e2e_close "$window"
 e2e_wait_exit "$pid" 10
 [[ $E2E_EXIT_CODE -eq 0 ]] || e2e_fail "probe exited with $E2E_EXIT_CODE: $(cat "$E2E_WORK/probe.err")"
 grep -q "close requested window 1" "$E2E_WORK/probe.out" || e2e_fail "no close request reported"
-frames=$(sed -n 's/.*frames \([0-9]*\).*/\1/p' "$E2E_WORK/probe.out")
-e2e_log "probe presented $frames frames"
+# Presents that wait for the vertical blank are paced: never much above 60 a second.
+read -r frames ms < <(sed -n 's/.*frames \([0-9]*\) ms \([0-9]*\).*/\1 \2/p' "$E2E_WORK/probe.out")
+e2e_log "probe presented $frames frames in $ms ms"
+((frames * 1000 <= ms * 66)) || e2e_fail "$frames frames in $ms ms: presenting is not paced"

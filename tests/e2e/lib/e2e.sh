@@ -37,6 +37,7 @@ e2e_cleanup() {
   fi
 }
 trap e2e_cleanup EXIT
+trap 'exit 143' TERM INT HUP  # a test run that times out still stops what it started
 
 # Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
 e2e_start_display() {
