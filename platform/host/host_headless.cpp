@@ -2,6 +2,8 @@
 // host_headless.h.
 #include "host_headless.h"
 
+#include "host_pixels.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,13 +81,6 @@ bool pop_event(HostEvent* event) {
     s.queue_head = (s.queue_head + 1) % queue_capacity;
     --s.queue_count;
     return true;
-}
-
-uint32_t expand_565(uint16_t pixel) {
-    const uint32_t r = (pixel >> 11) & 0x1f;
-    const uint32_t g = (pixel >> 5) & 0x3f;
-    const uint32_t b = pixel & 0x1f;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
 }
 
 bool is_held_elsewhere(const char* key) {
@@ -332,19 +327,8 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     if (found->frame.size() != count) found->frame.resize(count);
     const unsigned char* rows = static_cast<const unsigned char*>(pixels);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* row = rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y);
-        uint32_t* out = found->frame.data() + static_cast<size_t>(w) * static_cast<size_t>(y);
-        for (int x = 0; x < w; ++x) {
-            if (format == HostPixelsRgb565) {
-                uint16_t pixel;
-                std::memcpy(&pixel, row + 2 * x, 2);
-                out[x] = expand_565(pixel);
-            } else {
-                uint32_t pixel;
-                std::memcpy(&pixel, row + 4 * x, 4);
-                out[x] = pixel & 0x00ffffffu;
-            }
-        }
+        host_row_to_xrgb(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), w, format,
+                         found->frame.data() + static_cast<size_t>(w) * static_cast<size_t>(y));
     }
     found->frame_w = w;
     found->frame_h = h;

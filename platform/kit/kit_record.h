@@ -37,7 +37,8 @@ struct KitDrawRecord {
     char text[KitRecordTextSize];
 };
 
-// Back to a fresh state: recording off, no hook, no records, no queued test events, frame count 0.
+// Back to a fresh state: recording off, no hook, no records, no queued test events, frame count 0; while
+// the kit is not started, also the settings made before kit_init (title, icon id, window mode).
 void kit_record_reset();
 // Turns recording on (1) or off (0). Turning it on clears both record lists.
 void kit_record_enable(int on);
@@ -55,10 +56,11 @@ const KitDrawRecord* kit_record_pending_at(int index);
 void kit_record_clear_pending();
 
 // Called at the end of every kit_present_frame, after the frame was shown and its records moved to the
-// "last presented" list. frame counts presents since kit_init, the first being 1. Null removes the hook.
-// Setting a hook turns recording on.
+// "last presented" list. frame counts presents since the hook was set or the kit started, whichever came
+// later, the first being 1. Null removes the hook. Setting a hook turns recording on.
 using KitPresentHook = void (*)(int frame, void* context);
 void kit_set_present_hook(KitPresentHook hook, void* context);
+// Presents since kit_init.
 int kit_record_frame_number();
 
 // The screen as last presented: 640x480 RGB565 (KitScreenWidth x KitScreenHeight, top row first);
@@ -73,12 +75,15 @@ int kit_record_window();
 // UTF-8 path a picture handle was loaded from ("" for a free or unknown handle).
 const char* kit_record_image_path(int handle);
 
-// Keys for the next frames. The change reaches the kit's keyboard at the next kit_process_messages, so
-// when called from the present hook the game's next key snapshot sees it.
+// Keys for the next frames. The change reaches the kit's keyboard at the end of the next
+// kit_process_messages, so when called from the present hook the game's next key snapshot sees it.
+// Keys stay as set until changed (headless_push_key on kit_record_window() works as well).
 void kit_record_set_key(int dik_code, int down);
 // Exactly these keys down from the next frame on, every other key up.
 void kit_record_set_keys_down(const int* dik_codes, int count);
 // As if the user closed the window: the next kit_process_messages returns -1.
 void kit_record_close_window();
-// As if the window lost (0) or regained (1) the focus at the next kit_process_messages.
+// As if the window lost (0) or regained (1) the focus at the next kit_process_messages. While the window
+// is inactive, kit_process_messages waits in host_wait_event: on host_headless give it the focus back
+// (or close it) from headless_set_idle_hook, or the headless host closes the window.
 void kit_record_set_focus(int focused);

@@ -10,6 +10,7 @@
 // is over, e.g. by pushing HostEventCloseRequested for win32_host_window(window).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "win32.h"

@@ -73,7 +73,7 @@ TEST(DamageFormula, Cases) {
         {1, 14, 0, 60},    {1, 9998, 0, 30},  // 9998 mod 7 is 2
         {5, 7, 0, 64},     {5, 7, 1, 32},     // critical, spread 2
         {5, 14, 0, 68},    {50, 9999, 0, 79},  // 9999 mod 7 is 3, spread 49
-        {50, 9999, 1, 39},                      // halved, truncated
+        {50, 9999, 1, 39}, {2, 7, 1, 31},       // halved after doubling, truncated
     };
     for (const Case& c : cases) {
         EXPECT_EQ(battle_damage(c.margin, c.roll, c.guard), c.damage)

@@ -72,9 +72,11 @@ struct Script {
 
 void set_keys(const std::vector<int>& keys) { kit_record_set_keys_down(keys.data(), static_cast<int>(keys.size())); }
 
-void after_present(int frame, void* context) {
+// Frames are counted from the start of this run: the kit counts them from kit_init.
+void after_present(int, void* context) {
     Script& script = *static_cast<Script*>(context);
     script.run->frames.push_back(presented_draws());
+    const int frame = static_cast<int>(script.run->frames.size());
     if (frame == 1) script.run->window_title = headless_window_title(kit_record_window());
     if (frame >= script.frame_limit) {
         kit_record_close_window();

@@ -4,6 +4,7 @@
 #include "frame_loop.h"
 #include "host_headless.h"
 #include "kit.h"
+#include "kit_record.h"
 #include "scene_context.h"
 #include "winbase.h"
 
@@ -117,6 +118,15 @@ TEST_F(GameRunTest, ClosingTheWindowEndsAfterThePresent) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.frames.size(), 2u);
     EXPECT_EQ(headless_window_count(), 0);
+}
+
+TEST_F(GameRunTest, AWindowClosedBeforeTheFirstFrameEndsWithZeroAfterTheStartUp) {
+    kit_record_close_window();
+    const GameRun run = run_game({{}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(run.frames.empty());
+    EXPECT_EQ(sleep_calls(), 0);
+    EXPECT_EQ(crt_rand(), 15724);  // the hero took the first five draws
 }
 
 TEST_F(GameRunTest, AKitThatCannotStartEndsWithMinusOneAndNothingElse) {

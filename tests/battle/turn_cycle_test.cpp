@@ -3,6 +3,7 @@
 #include "battle_data.h"
 #include "battle_fixture.h"
 #include "battle_screen.h"
+#include "kit_record.h"
 #include "turn_cycle.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
     }
 
     std::vector<Draw> status_now() {
-        kit_record_clear_pending();
+        take_pending_draws();
         draw_current_battle_status(battle, hero, enemy_table, images, text_colour);
         return take_pending_draws();
     }

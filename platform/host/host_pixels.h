@@ -1,0 +1,15 @@
+// Pixel format conversion shared by both hosts, so that a frame looks the same on either.
+#pragma once
+
+#include <cstdint>
+
+// A 5-6-5 pixel as 0x00RRGGBB, each channel widened by repeating its top bits (0x1f becomes 0xff).
+inline uint32_t host_rgb565_to_xrgb(uint16_t pixel) {
+    const uint32_t r = (pixel >> 11) & 0x1f;
+    const uint32_t g = (pixel >> 5) & 0x3f;
+    const uint32_t b = pixel & 0x1f;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// One row of w pixels in the given HostPixelFormat, as 0x00RRGGBB. The source needs no alignment.
+void host_row_to_xrgb(const void* row, int w, int format, uint32_t* out);

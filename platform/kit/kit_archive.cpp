@@ -1,0 +1,132 @@
+#include "kit_archive.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+
+struct KitArchive {
+    zip_t* zip;
+};
+
+static const char* zip_reason(int code) {
+    switch (code) {
+        case ZIP_ER_NOENT: return "no such file";
+        case ZIP_ER_OPEN: return "cannot open the file";
+        case ZIP_ER_NOZIP: return "not a ZIP archive";
+        case ZIP_ER_INCONS: return "damaged archive (inconsistent)";
+        case ZIP_ER_CRC: return "damaged archive (CRC error)";
+        case ZIP_ER_READ: return "read error";
+        case ZIP_ER_MEMORY: return "out of memory";
+        case ZIP_ER_COMPNOTSUPP: return "compression method not supported";
+        case ZIP_ER_ENCRNOTSUPP: return "encryption not supported";
+        case ZIP_ER_NOPASSWD: return "entry is encrypted";
+        case ZIP_ER_ZLIB: return "damaged archive (bad compressed data)";
+        default: return "damaged archive";
+    }
+}
+
+static KitArchive* wrap(zip_t* zip) {
+    KitArchive* archive = static_cast<KitArchive*>(std::malloc(sizeof(KitArchive)));
+    if (archive == nullptr) {
+        zip_discard(zip);
+        return nullptr;
+    }
+    archive->zip = zip;
+    return archive;
+}
+
+KitArchive* kit_archive_open_file(const char* host_path, const char** reason) {
+    int error = 0;
+    zip_t* zip = zip_open(host_path, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (zip == nullptr) {
+        *reason = zip_reason(error);
+        return nullptr;
+    }
+    return wrap(zip);
+}
+
+KitArchive* kit_archive_open_memory(const void* data, size_t size, const char** reason) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+    if (source == nullptr) {
+        *reason = zip_reason(zip_error_code_zip(&error));
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (zip == nullptr) {
+        *reason = zip_reason(zip_error_code_zip(&error));
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_error_fini(&error);
+    return wrap(zip);
+}
+
+void kit_archive_close(KitArchive* archive) {
+    if (archive == nullptr) return;
+    zip_discard(archive->zip);
+    std::free(archive);
+}
+
+int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* entry_sjis, size_t max_bytes,
+                     unsigned char** bytes, size_t* size, const char** reason) {
+    *bytes = nullptr;
+    *size = 0;
+    zip_int64_t index = zip_name_locate(archive->zip, entry_utf8, ZIP_FL_NOCASE);
+    if (index < 0 && entry_sjis != nullptr) {
+        index = zip_name_locate(archive->zip, entry_sjis, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+    }
+    if (index < 0) return KitArchiveMissing;
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        *reason = "damaged archive entry";
+        return KitArchiveFailed;
+    }
+    if (stat.size > max_bytes) {
+        *reason = "archive entry too large";
+        return KitArchiveFailed;
+    }
+    zip_file_t* file = zip_fopen_index(archive->zip, static_cast<zip_uint64_t>(index), 0);
+    if (file == nullptr) {
+        *reason = zip_reason(zip_error_code_zip(zip_get_error(archive->zip)));
+        return KitArchiveFailed;
+    }
+    size_t expected = static_cast<size_t>(stat.size);
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected + 1));
+    if (buffer == nullptr) {
+        zip_fclose(file);
+        *reason = "out of memory";
+        return KitArchiveFailed;
+    }
+    // Read one byte past the stated size: an entry that inflates to more than it claims is damaged.
+    size_t total = 0;
+    bool failed = false;
+    while (total <= expected) {
+        zip_int64_t got = zip_fread(file, buffer + total, expected + 1 - total);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0) break;
+        total += static_cast<size_t>(got);
+    }
+    if (failed) *reason = zip_reason(zip_error_code_zip(zip_file_get_error(file)));
+    zip_fclose(file);
+    if (!failed && total != expected) {
+        failed = true;
+        *reason = "damaged archive entry (size differs)";
+    }
+    if (failed) {
+        std::free(buffer);
+        return KitArchiveFailed;
+    }
+    *bytes = buffer;
+    *size = total;
+    return KitArchiveFound;
+}

@@ -1,0 +1,171 @@
+#include "kit_files.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit_archive.h"
+#include "kit_internal.h"
+
+namespace {
+
+constexpr int ArchiveCacheSize = 4;
+constexpr size_t PathSize = 1024;
+
+struct CachedArchive {
+    char host_path[PathSize];
+    KitArchive* archive;  // null when the file is there but damaged (logged once)
+    int used;
+};
+
+CachedArchive archive_cache[ArchiveCacheSize];
+int archive_cache_next;
+
+// Byte offsets of the last folder separator and of the extension's dot in a Shift-JIS path
+// (-1 when absent). A trail byte can be 0x5c, so the path is walked character by character.
+void split_path(const char* sjis, size_t len, long* last_separator, long* extension_dot) {
+    *last_separator = -1;
+    *extension_dot = -1;
+    size_t i = 0;
+    while (i < len) {
+        unsigned char c = static_cast<unsigned char>(sjis[i]);
+        if (kit_sjis_lead_byte(c) && i + 1 < len) {
+            i += 2;
+            continue;
+        }
+        if (c == '\\' || c == '/') {
+            *last_separator = static_cast<long>(i);
+            *extension_dot = -1;
+        } else if (c == '.') {
+            *extension_dot = static_cast<long>(i);
+        }
+        ++i;
+    }
+}
+
+// The archive at host_path, opened once and kept until shut-down. Null when there is none or it is damaged.
+KitArchive* cached_archive(const char* host_path) {
+    for (CachedArchive& entry : archive_cache) {
+        if (entry.used && std::strcmp(entry.host_path, host_path) == 0) return entry.archive;
+    }
+    struct stat info;
+    if (stat(host_path, &info) != 0) return nullptr;  // no archive: the usual case
+    const char* reason = "";
+    KitArchive* archive = kit_archive_open_file(host_path, &reason);
+    if (archive == nullptr) kit_log("archive %s: %s", host_path, reason);
+    CachedArchive& slot = archive_cache[archive_cache_next];
+    archive_cache_next = (archive_cache_next + 1) % ArchiveCacheSize;
+    if (slot.used) kit_archive_close(slot.archive);
+    std::snprintf(slot.host_path, sizeof slot.host_path, "%s", host_path);
+    slot.archive = archive;
+    slot.used = 1;
+    return archive;
+}
+
+int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, size_t* size) {
+    long separator = 0, dot = 0;
+    split_path(sjis_path, len, &separator, &dot);
+    if (separator <= 0) return KitArchiveMissing;
+    char archive_game_path[PathSize];
+    if (static_cast<size_t>(separator) + 5 > sizeof archive_game_path) return KitArchiveMissing;
+    std::memcpy(archive_game_path, sjis_path, static_cast<size_t>(separator));
+    std::memcpy(archive_game_path + separator, ".DXA", 5);
+    char archive_host_path[PathSize];
+    host_game_path(archive_game_path, archive_host_path, sizeof archive_host_path);
+    KitArchive* archive = cached_archive(archive_host_path);
+    if (archive == nullptr) return KitArchiveMissing;
+
+    const char* entry_sjis = sjis_path + separator + 1;
+    char entry_utf8[PathSize];
+    host_sjis_to_utf8(entry_sjis, std::strlen(entry_sjis), entry_utf8, sizeof entry_utf8);
+    const char* reason = "";
+    int result = kit_archive_read(archive, entry_utf8, entry_sjis, KitMaxFileBytes, bytes, size, &reason);
+    if (result == KitArchiveFailed) {
+        kit_log("archive %s, entry %s: %s", archive_host_path, entry_utf8, reason);
+    }
+    return result;
+}
+
+int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason,
+                    int* missing) {
+    FILE* file = std::fopen(host_path, "rb");
+    if (file == nullptr) {
+        *reason = "no such file";
+        *missing = 1;
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        *reason = "not a file";
+        return -1;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > KitMaxFileBytes) {
+        std::fclose(file);
+        *reason = "file too large";
+        return -1;
+    }
+    size_t length = static_cast<size_t>(info.st_size);
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
+    if (buffer == nullptr) {
+        std::fclose(file);
+        *reason = "out of memory";
+        return -1;
+    }
+    size_t got = std::fread(buffer, 1, length, file);
+    std::fclose(file);
+    if (got != length) {
+        std::free(buffer);
+        *reason = "read error";
+        return -1;
+    }
+    *bytes = buffer;
+    *size = length;
+    return 0;
+}
+
+}  // namespace
+
+int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason,
+                       int* missing) {
+    *bytes = nullptr;
+    *size = 0;
+    *missing = 0;
+    if (sjis_path == nullptr || sjis_path[0] == '\0') {
+        *reason = "no path";
+        *missing = 1;
+        return -1;
+    }
+    size_t len = std::strlen(sjis_path);
+    if (len >= PathSize) {
+        *reason = "path too long";
+        return -1;
+    }
+    if (read_from_archive(sjis_path, len, bytes, size) == KitArchiveFound) return 0;
+    char host_path[PathSize * 3];
+    host_game_path(sjis_path, host_path, sizeof host_path);
+    return read_plain_file(host_path, bytes, size, reason, missing);
+}
+
+int kit_companion_path(const char* sjis_path, char* out, size_t out_size) {
+    size_t len = std::strlen(sjis_path);
+    long separator = 0, dot = 0;
+    split_path(sjis_path, len, &separator, &dot);
+    size_t stem = dot >= 0 ? static_cast<size_t>(dot) : len;
+    if (len + 3 > out_size) return -1;
+    std::memcpy(out, sjis_path, stem);
+    out[stem] = '_';
+    out[stem + 1] = 'a';
+    std::memcpy(out + stem + 2, sjis_path + stem, len - stem + 1);
+    return 0;
+}
+
+void kit_archive_cache_close() {
+    for (CachedArchive& entry : archive_cache) {
+        if (entry.used) kit_archive_close(entry.archive);
+        entry = CachedArchive{};
+    }
+    archive_cache_next = 0;
+}

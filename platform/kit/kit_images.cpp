@@ -1,0 +1,164 @@
+// kit_load_image, kit_free_image, kit_draw_image, kit_load_and_draw_image: the handle pool.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "kit_decode.h"
+#include "kit_files.h"
+#include "kit_internal.h"
+#include "kit_picture.h"
+
+namespace {
+
+KitPicture pictures[KitMaxPictures];
+
+// Failures seen lately, so a picture loaded in every frame reports its failure once, not 60 times a second.
+constexpr int RecentFailures = 8;
+char recent_failures[RecentFailures][600];
+int recent_failure_next;
+
+void log_failure(const char* path_utf8, const char* reason) {
+    char line[600];
+    std::snprintf(line, sizeof line, "%s: %s", path_utf8, reason);
+    for (const char* recent : recent_failures) {
+        if (std::strcmp(recent, line) == 0) return;
+    }
+    std::snprintf(recent_failures[recent_failure_next], sizeof recent_failures[0], "%s", line);
+    recent_failure_next = (recent_failure_next + 1) % RecentFailures;
+    kit_log("picture %s", line);
+}
+
+// The "_a" companion's brightness as alpha: a malloc'd w x h array, or null when there is none or it does
+// not fit the picture (logged).
+uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int w, int h) {
+    char companion[1024];
+    if (kit_companion_path(sjis_path, companion, sizeof companion) != 0) return nullptr;
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    const char* reason = "";
+    int missing = 0;
+    if (kit_read_game_file(companion, &bytes, &size, &reason, &missing) != 0) {
+        if (!missing) log_failure(path_utf8, "alpha companion unreadable, ignored");
+        return nullptr;
+    }
+    KitDecoded decoded{};
+    int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
+    std::free(bytes);
+    if (result != 0) {
+        char why[300];
+        std::snprintf(why, sizeof why, "alpha companion ignored: %s", reason);
+        log_failure(path_utf8, why);
+        return nullptr;
+    }
+    uint8_t* alpha = nullptr;
+    if (decoded.w != w || decoded.h != h) {
+        log_failure(path_utf8, "alpha companion of another size, ignored");
+    } else {
+        alpha = static_cast<uint8_t*>(std::malloc(size_t(w) * h));
+        if (alpha != nullptr) {
+            for (size_t i = 0; i < size_t(w) * h; ++i) alpha[i] = kit_brightness(decoded.argb[i]);
+        }
+    }
+    kit_decoded_free(&decoded);
+    return alpha;
+}
+
+int load(const char* sjis_path) {
+    char path_utf8[512];
+    if (sjis_path == nullptr) {
+        log_failure("(null)", "no path");
+        return -1;
+    }
+    host_sjis_to_utf8(sjis_path, std::strlen(sjis_path), path_utf8, sizeof path_utf8);
+    int handle = -1;
+    for (int i = 0; i < KitMaxPictures; ++i) {
+        if (!pictures[i].used) {
+            handle = i;
+            break;
+        }
+    }
+    if (handle < 0) {
+        log_failure(path_utf8, "too many pictures loaded");
+        return -1;
+    }
+    unsigned char* bytes = nullptr;
+    size_t size = 0;
+    const char* reason = "";
+    int missing = 0;
+    if (kit_read_game_file(sjis_path, &bytes, &size, &reason, &missing) != 0) {
+        log_failure(path_utf8, reason);
+        return -1;
+    }
+    KitDecoded decoded{};
+    int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
+    std::free(bytes);
+    if (result != 0) {
+        log_failure(path_utf8, reason);
+        return -1;
+    }
+    uint8_t* alpha = load_companion_alpha(sjis_path, path_utf8, decoded.w, decoded.h);
+    KitPicture& picture = pictures[handle];
+    result = kit_picture_build(decoded, alpha, &picture);
+    std::free(alpha);
+    kit_decoded_free(&decoded);
+    if (result != 0) {
+        log_failure(path_utf8, "out of memory");
+        return -1;
+    }
+    std::snprintf(picture.path_utf8, sizeof picture.path_utf8, "%s", path_utf8);
+    return handle;
+}
+
+}  // namespace
+
+KitPicture* kit_picture_at(int handle) {
+    if (handle < 0 || handle >= KitMaxPictures || !pictures[handle].used) return nullptr;
+    return &pictures[handle];
+}
+
+const char* kit_picture_path_utf8(int handle) {
+    const KitPicture* picture = kit_picture_at(handle);
+    return picture != nullptr ? picture->path_utf8 : "";
+}
+
+void kit_free_all_pictures() {
+    for (KitPicture& picture : pictures) {
+        if (picture.used) kit_picture_release(&picture);
+    }
+    std::memset(recent_failures, 0, sizeof recent_failures);
+    recent_failure_next = 0;
+}
+
+int kit_load_image(const char* path, int /*mode: every way of holding a picture is the same here*/) {
+    return load(path);
+}
+
+int kit_free_image(int handle) {
+    KitPicture* picture = kit_picture_at(handle);
+    if (picture == nullptr) return -1;
+    kit_picture_release(picture);
+    return 0;
+}
+
+static int draw(int x, int y, int handle, int transparent) {
+    const KitPicture* picture = kit_picture_at(handle);
+    if (picture == nullptr || !kit.initialised) return -1;
+    kit_picture_draw(*picture, kit.target, x, y, transparent);
+    return 0;
+}
+
+int kit_draw_image(int x, int y, int handle, int transparent) {
+    int result = draw(x, y, handle, transparent);
+    if (kit_recording) {
+        kit_record_picture(x, y, handle, transparent, result, nullptr);
+    }
+    return result;
+}
+
+int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
+    int handle = load(path);
+    int result = draw(x, y, handle, transparent);
+    if (kit_recording) kit_record_picture(x, y, handle, transparent, result, path != nullptr ? path : "");
+    if (handle >= 0) kit_free_image(handle);
+    return result;
+}

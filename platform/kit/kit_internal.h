@@ -1,0 +1,83 @@
+// State and helpers shared by the kit's own files; not for the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host.h"
+#include "kit.h"
+
+// Limits on what a picture or an archive entry may make us allocate.
+constexpr int KitMaxPictureSide = 16384;
+constexpr size_t KitMaxPictureBytes = size_t{256} * 1024 * 1024;  // decoded pixels, 4 bytes each
+constexpr size_t KitMaxFileBytes = size_t{256} * 1024 * 1024;     // a file or an archive entry
+constexpr int KitMaxPictures = 1024;
+constexpr int KitTextBufferSize = 2048;
+constexpr int KitScreenPixels = KitScreenWidth * KitScreenHeight;
+
+struct KitState {
+    // Set before kit_init.
+    int windowed;
+    int icon_id;
+    char title[256];        // Shift-JIS
+    char class_name[256];   // Shift-JIS: the title as it stood at kit_init
+    int title_set;
+    // Running.
+    int initialised;
+    int window;
+    int instance_lock;
+    int closed;
+    int focused;
+    int minimised;
+    char keys[256];
+    uint16_t* target;  // back or front
+    int bright_r, bright_g, bright_b;
+    int frames_presented;
+};
+
+extern KitState kit;
+extern uint16_t kit_back_buffer[KitScreenPixels];
+extern uint16_t kit_front_buffer[KitScreenPixels];
+
+// ---- log (Log.txt) -----------------------------------------------------------------------------------
+// Lines written before the log is opened are kept and written once it is.
+void kit_log_open();
+void kit_log_close();
+void kit_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A Shift-JIS text as UTF-8 for the log, cut to fit.
+const char* kit_log_text(const char* sjis, char* out, size_t out_size);
+
+// ---- Shift-JIS -----------------------------------------------------------------------------------------
+inline bool kit_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
+// The longest prefix of s[0..len) that ends on a character boundary.
+size_t kit_sjis_cut(const char* s, size_t len);
+
+// ---- events (also the queue the test controls feed) -----------------------------------------------------
+void kit_handle_event(const HostEvent& event);
+int kit_poll_test_event(HostEvent* event);
+void kit_push_test_event(const HostEvent& event);
+void kit_clear_test_events();
+// The keyboard a test wants from the next kit_process_messages on (starting from the kit's own).
+char* kit_test_keyboard();
+
+// ---- pictures ------------------------------------------------------------------------------------------
+void kit_free_all_pictures();
+const char* kit_picture_path_utf8(int handle);
+
+// ---- text ----------------------------------------------------------------------------------------------
+void kit_text_shutdown();
+
+// ---- drawing -------------------------------------------------------------------------------------------
+// The draw bright applied to a 565 colour (only meaningful once kit_set_draw_bright has run).
+uint16_t kit_apply_bright(uint16_t colour);
+inline bool kit_bright_is_full() { return kit.bright_r == 255 && kit.bright_g == 255 && kit.bright_b == 255; }
+
+// ---- recording -----------------------------------------------------------------------------------------
+extern int kit_recording;
+void kit_record_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis);
+void kit_record_text(int x, int y, int colour, const char* utf8, int result);
+void kit_record_after_present();
+void kit_record_kit_started();
+
+// ---- archive lookup ------------------------------------------------------------------------------------
+void kit_archive_cache_close();

@@ -1,0 +1,41 @@
+// Loaded pictures: held in the screen's 5-6-5 format with, per row and per transparency flag, the spans
+// that are drawn, so that drawing copies opaque spans whole and never tests a pixel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kit_decode.h"
+
+struct KitSpan {
+    uint16_t x;
+    uint16_t length;
+    uint8_t blended;  // 1: pixels with an alpha between 0 and 255
+};
+
+struct KitPicture {
+    int used;
+    int w;
+    int h;
+    uint16_t* pixels;     // 565, w x h
+    uint8_t* alpha;       // w x h; null when nothing is blended
+    KitSpan* spans[2];    // [0]: drawn without the transparency flag, [1]: with it (black skipped)
+    uint32_t* rows[2];    // h + 1 indices into spans: row y has spans rows[y] .. rows[y + 1] - 1
+    char path_utf8[512];  // where it was loaded from, for the log and the test records
+};
+
+// Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own.
+// 0, or -1 when memory runs out.
+int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, KitPicture* picture);
+void kit_picture_release(KitPicture* picture);
+// Draws into a 640x480 target, clipped at its edges, with the current draw bright.
+void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y, int transparent);
+
+// The pool behind the handles.
+KitPicture* kit_picture_at(int handle);
+
+// Brightness (0 to 255) of a 0xAARRGGBB pixel, as an "_a" companion gives alpha.
+inline uint8_t kit_brightness(uint32_t pixel) {
+    uint32_t r = (pixel >> 16) & 255, g = (pixel >> 8) & 255, b = pixel & 255;
+    return static_cast<uint8_t>((r * 77 + g * 151 + b * 28) >> 8);
+}

@@ -1,0 +1,163 @@
+// What the kit drew, kept for tests (see kit_record.h).
+#include "kit_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit_internal.h"
+
+int kit_recording;
+
+namespace {
+
+struct RecordList {
+    KitDrawRecord records[KitRecordCapacity];
+    int count;
+    int dropped;
+};
+
+RecordList lists[2];
+RecordList* pending = &lists[0];
+RecordList* presented = &lists[1];
+KitPresentHook present_hook;
+void* present_hook_context;
+int frames_recorded;
+
+KitDrawRecord* append(int kind, int x, int y) {
+    if (pending->count == KitRecordCapacity) {
+        ++pending->dropped;
+        return nullptr;
+    }
+    KitDrawRecord* record = &pending->records[pending->count++];
+    record->kind = kind;
+    record->x = x;
+    record->y = y;
+    record->handle = -1;
+    record->transparent = 0;
+    record->colour = 0;
+    record->result = 0;
+    record->path[0] = '\0';
+    record->text[0] = '\0';
+    return record;
+}
+
+}  // namespace
+
+void kit_record_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis) {
+    KitDrawRecord* record = append(KitDrawPicture, x, y);
+    if (record == nullptr) return;
+    record->handle = handle;
+    record->transparent = transparent;
+    record->result = result;
+    if (path_sjis != nullptr) {
+        host_sjis_to_utf8(path_sjis, std::strlen(path_sjis), record->path, sizeof record->path);
+    } else {
+        std::snprintf(record->path, sizeof record->path, "%s", kit_picture_path_utf8(handle));
+    }
+}
+
+void kit_record_text(int x, int y, int colour, const char* utf8, int result) {
+    KitDrawRecord* record = append(KitDrawText, x, y);
+    if (record == nullptr) return;
+    record->colour = colour;
+    record->result = result;
+    std::snprintf(record->text, sizeof record->text, "%s", utf8);
+}
+
+void kit_record_kit_started() { frames_recorded = 0; }
+
+void kit_record_after_present() {
+    RecordList* done = pending;
+    pending = presented;
+    presented = done;
+    pending->count = 0;
+    pending->dropped = 0;
+    ++frames_recorded;
+    if (present_hook != nullptr) present_hook(frames_recorded, present_hook_context);
+}
+
+void kit_record_reset() {
+    kit_recording = 0;
+    present_hook = nullptr;
+    present_hook_context = nullptr;
+    lists[0].count = lists[0].dropped = 0;
+    lists[1].count = lists[1].dropped = 0;
+    frames_recorded = 0;
+    kit_clear_test_events();
+    if (!kit.initialised) {
+        // Settings made before kit_init go too, as in a fresh process.
+        kit.windowed = 1;
+        kit.icon_id = 0;
+        kit.title[0] = '\0';
+        kit.title_set = 0;
+        kit.frames_presented = 0;
+    }
+}
+
+void kit_record_enable(int on) {
+    kit_recording = on ? 1 : 0;
+    lists[0].count = lists[0].dropped = 0;
+    lists[1].count = lists[1].dropped = 0;
+}
+
+int kit_record_count() { return presented->count; }
+const KitDrawRecord* kit_record_at(int index) {
+    return index >= 0 && index < presented->count ? &presented->records[index] : nullptr;
+}
+int kit_record_dropped() { return presented->dropped; }
+
+int kit_record_pending_count() { return pending->count; }
+const KitDrawRecord* kit_record_pending_at(int index) {
+    return index >= 0 && index < pending->count ? &pending->records[index] : nullptr;
+}
+void kit_record_clear_pending() {
+    pending->count = 0;
+    pending->dropped = 0;
+}
+
+void kit_set_present_hook(KitPresentHook hook, void* context) {
+    present_hook = hook;
+    present_hook_context = context;
+    frames_recorded = 0;
+    if (hook != nullptr && !kit_recording) kit_record_enable(1);
+}
+
+int kit_record_frame_number() { return kit.frames_presented; }
+
+const uint16_t* kit_record_presented_frame() { return kit.frames_presented > 0 ? kit_front_buffer : nullptr; }
+const uint16_t* kit_record_back_buffer() { return kit.initialised ? kit_back_buffer : nullptr; }
+
+uint32_t kit_record_rgb(uint16_t pixel) {
+    uint32_t r5 = pixel >> 11, g6 = (pixel >> 5) & 63, b5 = pixel & 31;
+    uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
+    return (r << 16) | (g << 8) | b;
+}
+
+int kit_record_window() { return kit.initialised ? kit.window : 0; }
+const char* kit_record_image_path(int handle) { return kit_picture_path_utf8(handle); }
+
+void kit_record_set_key(int dik_code, int down) {
+    if (dik_code > 0 && dik_code < 256) kit_test_keyboard()[dik_code] = down ? 1 : 0;
+}
+
+void kit_record_set_keys_down(const int* dik_codes, int count) {
+    char* keys = kit_test_keyboard();
+    std::memset(keys, 0, 256);
+    for (int i = 0; i < count; ++i) {
+        if (dik_codes[i] > 0 && dik_codes[i] < 256) keys[dik_codes[i]] = 1;
+    }
+}
+
+void kit_record_close_window() {
+    HostEvent event{};
+    event.type = HostEventCloseRequested;
+    event.window = kit.window;
+    kit_push_test_event(event);
+}
+
+void kit_record_set_focus(int focused) {
+    HostEvent event{};
+    event.type = focused ? HostEventFocusGained : HostEventFocusLost;
+    event.window = kit.window;
+    kit_push_test_event(event);
+}

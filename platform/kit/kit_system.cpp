@@ -1,0 +1,238 @@
+// Start-up, shut-down, window messages and the keyboard.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "kit_internal.h"
+#include "kit_picture.h"
+#include "resources.h"
+
+KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, kit_front_buffer, 255, 255, 255, 0};
+
+namespace {
+
+constexpr int TestQueueSize = 1024;
+HostEvent test_queue[TestQueueSize];
+int test_queue_head, test_queue_count;
+char test_keys[256];
+bool test_keys_pending;
+
+const char* title_sjis() { return kit.title_set ? kit.title : program_invocation_short_name; }
+
+void set_icon() {
+    if (kit.icon_id == 0) return;
+    const ProgramResource* resource = find_resource_by_id(kit.icon_id);
+    if (resource == nullptr) {
+        kit_log("icon %d: no such resource, the window keeps the default icon", kit.icon_id);
+        return;
+    }
+    HostImage image{};
+    if (host_image_decode(resource->bytes, resource->size, 1024, size_t{16} * 1024 * 1024, &image) != 0) {
+        kit_log("icon %d: the picture cannot be decoded", kit.icon_id);
+        return;
+    }
+    host_window_set_icon(kit.window, image.pixels, image.w, image.h);
+    host_image_free(&image);
+}
+
+void release_keys() { std::memset(kit.keys, 0, sizeof kit.keys); }
+
+bool active() { return kit.focused && !kit.minimised; }
+
+}  // namespace
+
+int ChangeWindowMode(int windowed) {
+    // Full screen is not offered: the 640x480 screen is always the window's client area.
+    kit.windowed = windowed;
+    return 0;
+}
+
+int kit_set_window_icon_id(int icon_id) {
+    if (icon_id < 0 || icon_id > 0xffff) {
+        kit_log("icon id %d is not a resource id", icon_id);
+        return -1;
+    }
+    kit.icon_id = icon_id;
+    return 0;
+}
+
+int kit_set_window_title(const char* title) {
+    if (title == nullptr) {
+        kit_log("window title missing");
+        return -1;
+    }
+    size_t length = std::strlen(title);
+    if (length >= sizeof kit.title) {
+        kit_log("window title longer than %zu bytes", sizeof kit.title - 1);
+        return -1;
+    }
+    std::memcpy(kit.title, title, length + 1);
+    kit.title_set = 1;
+    if (kit.initialised) {
+        char utf8[sizeof kit.title * 3];
+        host_window_set_title(kit.window, kit_log_text(kit.title, utf8, sizeof utf8));
+    }
+    return 0;
+}
+
+int kit_init() {
+    if (kit.initialised) {
+        kit_log("kit_init: already started");
+        return -1;
+    }
+    kit_log_open();
+    char title_utf8[sizeof kit.title * 3];
+    kit_log_text(title_sjis(), title_utf8, sizeof title_utf8);
+    kit_log("start: \"%s\"", title_utf8);
+    if (host_init() != 0) {
+        kit_log("no display can be opened: %s", host_last_error());
+        kit_log_close();
+        return -1;
+    }
+    kit_log("video driver: %s", host_video_driver());
+
+    std::snprintf(kit.class_name, sizeof kit.class_name, "%s", title_sjis());
+    char key[sizeof title_utf8 * 2 + 8];
+    std::snprintf(key, sizeof key, "kit:%s:%s", title_utf8, title_utf8);
+    kit.instance_lock = host_instance_acquire(key);
+    if (kit.instance_lock < 0) {
+        kit_log("a window of the class \"%s\" already exists: another copy is running", title_utf8);
+        host_quit();
+        kit_log_close();
+        return -1;
+    }
+    kit.window = host_window_create(title_utf8, HostPositionCentred, HostPositionCentred, KitScreenWidth,
+                                    KitScreenHeight);
+    if (kit.window == 0) {
+        kit_log("the window cannot be created: %s", host_last_error());
+        host_instance_release(kit.instance_lock);
+        kit.instance_lock = -1;
+        host_quit();
+        kit_log_close();
+        return -1;
+    }
+    set_icon();
+    std::memset(kit_back_buffer, 0, sizeof kit_back_buffer);
+    std::memset(kit_front_buffer, 0, sizeof kit_front_buffer);
+    kit.target = kit_front_buffer;
+    kit.bright_r = kit.bright_g = kit.bright_b = 255;
+    release_keys();
+    kit.closed = 0;
+    kit.focused = 1;
+    kit.minimised = 0;
+    kit.frames_presented = 0;
+    kit_record_kit_started();
+    kit.initialised = 1;
+    host_window_show(kit.window);
+    host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+                        HostPixelsRgb565, 0);
+    kit_log("screen: %dx%d, 16-bit colour, %s", KitScreenWidth, KitScreenHeight,
+            kit.windowed ? "windowed" : "windowed (full screen is not offered)");
+    return 0;
+}
+
+int kit_shutdown() {
+    if (!kit.initialised) return -1;
+    kit_free_all_pictures();
+    kit_text_shutdown();
+    kit_archive_cache_close();
+    kit_clear_test_events();
+    host_window_destroy(kit.window);
+    host_instance_release(kit.instance_lock);
+    host_quit();
+    kit.window = 0;
+    kit.instance_lock = -1;
+    kit.initialised = 0;
+    kit.target = kit_front_buffer;
+    release_keys();
+    kit_log("shut-down");
+    kit_log_close();
+    return 0;
+}
+
+void kit_handle_event(const HostEvent& event) {
+    if (event.window != 0 && event.window != kit.window) return;
+    switch (event.type) {
+        case HostEventKeyDown:
+            if (event.dik_code > 0 && event.dik_code < 256 && active()) kit.keys[event.dik_code] = 1;
+            break;
+        case HostEventKeyUp:
+            if (event.dik_code > 0 && event.dik_code < 256) kit.keys[event.dik_code] = 0;
+            break;
+        case HostEventFocusLost:
+            kit.focused = 0;
+            release_keys();  // the key-up events go to whichever window has the focus now
+            break;
+        case HostEventFocusGained:
+            kit.focused = 1;
+            break;
+        case HostEventMinimised:
+            kit.minimised = 1;
+            release_keys();
+            break;
+        case HostEventRestored:
+            kit.minimised = 0;
+            break;
+        case HostEventCloseRequested:
+            kit.closed = 1;
+            break;
+        case HostEventExposed:
+            host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth,
+                                KitScreenHeight, HostPixelsRgb565, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+int kit_process_messages() {
+    if (!kit.initialised) return -1;
+    HostEvent event;
+    while (host_poll_event(&event)) kit_handle_event(event);
+    while (kit_poll_test_event(&event)) kit_handle_event(event);
+    // Inactive: the game pauses here until the window is back or closed.
+    while (!kit.closed && !active()) {
+        if (host_wait_event(&event, 1)) kit_handle_event(event);
+        while (kit_poll_test_event(&event)) kit_handle_event(event);
+    }
+    if (test_keys_pending) {
+        std::memcpy(kit.keys, test_keys, sizeof kit.keys);
+        test_keys_pending = false;
+    }
+    return kit.closed ? -1 : 0;
+}
+
+int kit_get_all_key_states(char* states256) {
+    if (states256 == nullptr) return -1;
+    if (!kit.initialised) {
+        std::memset(states256, 0, 256);
+        return -1;
+    }
+    std::memcpy(states256, kit.keys, 256);
+    return 0;
+}
+
+int kit_poll_test_event(HostEvent* event) {
+    if (test_queue_count == 0) return 0;
+    *event = test_queue[test_queue_head];
+    test_queue_head = (test_queue_head + 1) % TestQueueSize;
+    --test_queue_count;
+    return 1;
+}
+
+void kit_push_test_event(const HostEvent& event) {
+    if (test_queue_count == TestQueueSize) return;
+    test_queue[(test_queue_head + test_queue_count) % TestQueueSize] = event;
+    ++test_queue_count;
+}
+
+void kit_clear_test_events() {
+    test_queue_head = test_queue_count = 0;
+    test_keys_pending = false;
+}
+
+char* kit_test_keyboard() {
+    if (!test_keys_pending) std::memcpy(test_keys, kit.keys, sizeof test_keys);
+    test_keys_pending = true;
+    return test_keys;
+}

@@ -1,0 +1,267 @@
+// kit_draw_formatted_text: printf-style formatting into 2048 bytes, Shift-JIS read as UTF-8, drawn in the
+// default font ("ＭＳ ゴシック", 16 pixels, one colour without smoothing) with glyphs rendered once.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "kit_internal.h"
+
+namespace {
+
+constexpr const char* DefaultFace = "ＭＳ ゴシック";  // UTF-8, as fontconfig names it
+constexpr const char* FallbackFace = "IPAGothic";
+constexpr int FontPixelSize = 16;
+
+enum FontState { FontNotTried, FontReady, FontMissing };
+FontState font_state;
+FT_Library library;
+FT_Face face;
+int ascent;
+bool fontconfig_started;
+
+// Glyph cache: open addressing over code points, bitmaps (one byte per pixel, 0 or 1) in one arena.
+struct Glyph {
+    uint32_t code;
+    int16_t left, top, w, h, advance;
+    uint8_t used;
+    uint32_t offset;
+};
+constexpr int GlyphSlots = 8192;  // a power of two
+constexpr size_t GlyphArenaSize = size_t{2} * 1024 * 1024;
+Glyph glyphs[GlyphSlots];
+int glyph_count;
+uint8_t glyph_arena[GlyphArenaSize];
+size_t arena_used;
+// A glyph that does not fit in the cache is rendered here each time.
+Glyph spare_glyph;
+uint8_t spare_bitmap[256 * 256];
+
+// The file of a face, when fontconfig has that face itself (not a substitute); any_japanese accepts
+// whatever Japanese face fontconfig offers.
+bool find_font(const char* family, bool any_japanese, char* file, size_t file_size, int* index) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return false;
+    if (family != nullptr) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (any_japanese) {
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+        FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return false;
+    bool accepted = false;
+    if (any_japanese) {
+        FcCharSet* characters = nullptr;
+        accepted = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
+                   FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x4e00);
+    } else {
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) accepted = true;
+        }
+    }
+    FcChar8* path = nullptr;
+    if (accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        std::snprintf(file, file_size, "%s", reinterpret_cast<const char*>(path));
+        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+    } else {
+        accepted = false;
+    }
+    FcPatternDestroy(match);
+    return accepted;
+}
+
+bool open_font() {
+    if (font_state != FontNotTried) return font_state == FontReady;
+    font_state = FontMissing;
+    if (!FcInit()) {
+        kit_log("font: fontconfig cannot start; texts are not drawn");
+        return false;
+    }
+    fontconfig_started = true;
+    char file[1024];
+    int index = 0;
+    if (!find_font(DefaultFace, false, file, sizeof file, &index) &&
+        !find_font(FallbackFace, false, file, sizeof file, &index) &&
+        !find_font(nullptr, true, file, sizeof file, &index)) {
+        kit_log("font: no \"%s\" and no Japanese gothic face; texts are not drawn", DefaultFace);
+        return false;
+    }
+    if (FT_Init_FreeType(&library) != 0) {
+        kit_log("font: FreeType cannot start; texts are not drawn");
+        return false;
+    }
+    if (FT_New_Face(library, file, index, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, FontPixelSize) != 0) {
+        kit_log("font: %s cannot be opened; texts are not drawn", file);
+        if (face != nullptr) FT_Done_Face(face);
+        face = nullptr;
+        FT_Done_FreeType(library);
+        library = nullptr;
+        return false;
+    }
+    ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+    kit_log("font: %s (%s, %d pixels)", file, face->family_name != nullptr ? face->family_name : "?",
+            FontPixelSize);
+    font_state = FontReady;
+    return true;
+}
+
+// Renders code into glyph, its bitmap into bitmap (capacity bytes). False when FreeType has no glyph
+// or the bitmap does not fit.
+bool render_glyph(uint32_t code, Glyph* glyph, uint8_t* bitmap, size_t capacity) {
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& source = slot->bitmap;
+    size_t w = source.width, h = source.rows;
+    if (w * h > capacity || w > 255 || h > 255) return false;
+    for (size_t y = 0; y < h; ++y) {
+        const unsigned char* row = source.buffer + static_cast<long>(y) * source.pitch;
+        for (size_t x = 0; x < w; ++x) {
+            bool on = source.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+            bitmap[y * w + x] = on ? 1 : 0;
+        }
+    }
+    glyph->code = code;
+    glyph->left = static_cast<int16_t>(slot->bitmap_left);
+    glyph->top = static_cast<int16_t>(slot->bitmap_top);
+    glyph->w = static_cast<int16_t>(w);
+    glyph->h = static_cast<int16_t>(h);
+    glyph->advance = static_cast<int16_t>((slot->advance.x + 32) >> 6);
+    glyph->used = 1;
+    return true;
+}
+
+// The cached glyph of code, rendering it on first use; null when the font cannot draw it.
+const Glyph* glyph_for(uint32_t code, const uint8_t** bitmap) {
+    uint32_t slot = (code * 2654435761u) & (GlyphSlots - 1);
+    while (glyphs[slot].used) {
+        if (glyphs[slot].code == code) {
+            *bitmap = glyph_arena + glyphs[slot].offset;
+            return &glyphs[slot];
+        }
+        slot = (slot + 1) & (GlyphSlots - 1);
+    }
+    if (glyph_count < GlyphSlots / 2) {
+        Glyph glyph{};
+        if (render_glyph(code, &glyph, glyph_arena + arena_used, GlyphArenaSize - arena_used)) {
+            glyph.offset = static_cast<uint32_t>(arena_used);
+            arena_used += size_t(glyph.w) * glyph.h;
+            glyphs[slot] = glyph;
+            ++glyph_count;
+            *bitmap = glyph_arena + glyph.offset;
+            return &glyphs[slot];
+        }
+    }
+    if (!render_glyph(code, &spare_glyph, spare_bitmap, sizeof spare_bitmap)) return nullptr;
+    *bitmap = spare_bitmap;
+    return &spare_glyph;
+}
+
+// Next code point of a UTF-8 text (as the host's conversion writes it), advancing *p.
+uint32_t next_code_point(const unsigned char** p) {
+    const unsigned char* s = *p;
+    uint32_t code;
+    int extra;
+    if (s[0] < 0x80) code = s[0], extra = 0;
+    else if ((s[0] & 0xe0) == 0xc0) code = s[0] & 0x1f, extra = 1;
+    else if ((s[0] & 0xf0) == 0xe0) code = s[0] & 0x0f, extra = 2;
+    else if ((s[0] & 0xf8) == 0xf0) code = s[0] & 0x07, extra = 3;
+    else code = 0xfffd, extra = 0;
+    ++s;
+    for (int i = 0; i < extra; ++i) {
+        if ((*s & 0xc0) != 0x80) return *p = s, 0xfffd;
+        code = (code << 6) | (*s++ & 0x3f);
+    }
+    *p = s;
+    return code;
+}
+
+void draw_glyph(const Glyph& glyph, const uint8_t* bitmap, long long left, long long top, uint16_t colour) {
+    for (int gy = 0; gy < glyph.h; ++gy) {
+        long long y = top + gy;
+        if (y < 0 || y >= KitScreenHeight) continue;
+        uint16_t* row = kit.target + y * KitScreenWidth;
+        for (int gx = 0; gx < glyph.w; ++gx) {
+            long long x = left + gx;
+            if (bitmap[gy * glyph.w + gx] && x >= 0 && x < KitScreenWidth) row[x] = colour;
+        }
+    }
+}
+
+void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    long long pen = x;
+    while (*p != 0) {
+        uint32_t code = next_code_point(&p);
+        if (code < 0x20 || code == 0x7f) continue;  // control characters draw nothing
+        const uint8_t* bitmap = nullptr;
+        const Glyph* glyph = glyph_for(code, &bitmap);
+        if (glyph == nullptr) continue;
+        draw_glyph(*glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
+        pen += glyph->advance;
+    }
+}
+
+}  // namespace
+
+size_t kit_sjis_cut(const char* s, size_t len) {
+    size_t i = 0;
+    while (i < len) {
+        size_t step = kit_sjis_lead_byte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+        if (i + step > len) break;
+        i += step;
+    }
+    return i;
+}
+
+int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
+    if (format == nullptr) {
+        kit_log("kit_draw_formatted_text: no format");
+        return -1;
+    }
+    char text[KitTextBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    if (length < 0) {
+        kit_log("kit_draw_formatted_text: the text cannot be formatted");
+        return -1;
+    }
+    // Longer results are cut; the cut never splits a two-byte character.
+    size_t kept = static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1;
+    kept = kit_sjis_cut(text, kept);
+    text[kept] = '\0';
+    static char utf8[KitTextBufferSize * 3 + 1];
+    host_sjis_to_utf8(text, kept, utf8, sizeof utf8);
+
+    int result = -1;
+    if (kit.initialised && open_font()) {
+        uint16_t pixel = static_cast<uint16_t>(colour);
+        if (!kit_bright_is_full()) pixel = kit_apply_bright(pixel);
+        draw_utf8(x, y, utf8, pixel);
+        result = 0;
+    }
+    if (kit_recording) kit_record_text(x, y, colour, utf8, result);
+    return result;
+}
+
+void kit_text_shutdown() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+    face = nullptr;
+    library = nullptr;
+    if (fontconfig_started) FcFini();
+    fontconfig_started = false;
+    font_state = FontNotTried;
+    std::memset(glyphs, 0, sizeof glyphs);
+    glyph_count = 0;
+    arena_used = 0;
+}

@@ -1,0 +1,285 @@
+// GDI: drawing contexts, bitmaps, stock brushes and rectangle copies.
+#include <cstdio>
+#include <cstring>
+
+#include "../host/host.h"
+#include "bmp_reader.h"
+#include "win32_state.h"
+
+namespace {
+
+HDC dc_handle(int slot) { return reinterpret_cast<HDC>(handle_of(win32.dcs, HandleKindDc, slot)); }
+HGDIOBJ object_handle(int slot) {
+    return reinterpret_cast<HGDIOBJ>(handle_of(win32.objects, HandleKindGdiObject, slot));
+}
+int dc_slot(HDC dc) { return handle_slot(win32.dcs, HandleKindDc, dc); }
+int object_slot(HGDIOBJ object) { return handle_slot(win32.objects, HandleKindGdiObject, object); }
+
+// A bitmap of width x height black pixels; -1 when too large or the table is full.
+int new_bitmap(int width, int height) {
+    if (width < 1 || height < 1 || width > BmpMaxSide || height > BmpMaxSide ||
+        static_cast<int64_t>(width) * height > MaxBitmapPixels)
+        return -1;
+    const int slot = handle_allocate(win32.objects);
+    if (slot < 0) return -1;
+    GdiObject& bitmap = win32.objects.items[slot];
+    bitmap.kind = GdiBitmap;
+    bitmap.selected_in = -1;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.assign(static_cast<size_t>(width) * height, 0);
+    return slot;
+}
+
+void free_object(int slot) {
+    win32.objects.items[slot] = GdiObject{};
+    handle_release(win32.objects, slot);
+}
+
+int new_dc(int kind, HWND window) {
+    const int slot = handle_allocate(win32.dcs);
+    if (slot < 0) return -1;
+    DeviceContext& dc = win32.dcs.items[slot];
+    dc.kind = kind;
+    dc.window = window;
+    dc.bitmap = -1;
+    dc.default_bitmap = -1;
+    dc.brush = stock_brush_slot(WHITE_BRUSH);
+    return slot;
+}
+
+bool raster_operation_of(DWORD code, RasterOperation* operation) {
+    switch (code) {
+        case SRCCOPY: *operation = RasterCopy; return true;
+        case SRCPAINT: *operation = RasterOr; return true;
+        case SRCAND: *operation = RasterAnd; return true;
+        case WHITENESS: *operation = RasterWhite; return true;
+        case BLACKNESS: *operation = RasterBlack; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int stock_brush_slot(int index) {
+    int* slot = index == WHITE_BRUSH ? &win32.stock_white_brush : index == BLACK_BRUSH ? &win32.stock_black_brush : nullptr;
+    if (slot == nullptr) return -1;
+    if (*slot > 0 && win32.objects.used[*slot - 1]) return *slot - 1;
+    const int allocated = handle_allocate(win32.objects);
+    if (allocated < 0) return -1;
+    *slot = allocated + 1;
+    GdiObject& brush = win32.objects.items[allocated];
+    brush.kind = GdiBrush;
+    brush.stock = true;
+    brush.selected_in = -1;
+    brush.colour = index == WHITE_BRUSH ? RasterWhitePixel : 0;
+    return allocated;
+}
+
+bool dc_surface(HDC handle, Surface* surface, Window** window_out) {
+    *surface = Surface{nullptr, 0, 0, 0};
+    if (window_out != nullptr) *window_out = nullptr;
+    DeviceContext* dc = handle_lookup(win32.dcs, HandleKindDc, handle);
+    if (dc == nullptr) return false;
+    if (dc->kind == DcMemory) {
+        GdiObject& bitmap = win32.objects.items[dc->bitmap];
+        *surface = Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width};
+    } else if (dc->kind == DcWindow || dc->kind == DcPaint) {
+        Window* window = window_of(dc->window);
+        if (window == nullptr) return false;
+        *surface = Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
+        if (window_out != nullptr) *window_out = window;
+    }
+    return true;  // the screen context has no surface here: drawing on it shows nothing
+}
+
+void mark_window_drawn(Window* window) { window->surface_dirty = true; }
+
+void present_drawn_windows() {
+    for (int slot = 0; slot < MaxWindows; ++slot) {
+        if (!win32.windows.used[slot]) continue;
+        Window& window = win32.windows.items[slot];
+        if (!window.surface_dirty || !window.visible || window.surface.empty()) continue;
+        window.surface_dirty = false;
+        host_window_present(window.host_window, window.surface.data(), window.client_width * 4, window.client_width,
+                            window.client_height, HostPixelsXrgb8888, 0);
+    }
+}
+
+void release_dcs_of_window(HWND window) {
+    for (int slot = 0; slot < MaxDcs; ++slot) {
+        if (win32.dcs.used[slot] && win32.dcs.items[slot].kind != DcMemory && win32.dcs.items[slot].window == window) {
+            win32.dcs.items[slot] = DeviceContext{};
+            handle_release(win32.dcs, slot);
+        }
+    }
+}
+
+HDC new_paint_dc(HWND window) {
+    const int slot = new_dc(DcPaint, window);
+    return slot < 0 ? nullptr : dc_handle(slot);
+}
+
+void release_paint_dc(HWND window, HDC handle) {
+    const int slot = dc_slot(handle);
+    if (slot < 0 || win32.dcs.items[slot].kind != DcPaint || win32.dcs.items[slot].window != window) return;
+    win32.dcs.items[slot] = DeviceContext{};
+    handle_release(win32.dcs, slot);
+}
+
+void release_all_gdi() {
+    for (int slot = 0; slot < MaxDcs; ++slot) {
+        if (!win32.dcs.used[slot]) continue;
+        win32.dcs.items[slot] = DeviceContext{};
+        handle_release(win32.dcs, slot);
+    }
+    for (int slot = 0; slot < MaxGdiObjects; ++slot)
+        if (win32.objects.used[slot]) free_object(slot);
+    win32.stock_white_brush = 0;
+    win32.stock_black_brush = 0;
+}
+
+HDC GetDC(HWND window) {
+    if (window != nullptr && window_of(window) == nullptr) return nullptr;
+    const int slot = new_dc(window == nullptr ? DcScreen : DcWindow, window);
+    return slot < 0 ? nullptr : dc_handle(slot);
+}
+
+int ReleaseDC(HWND window, HDC handle) {
+    const int slot = dc_slot(handle);
+    if (slot < 0) return 0;
+    const DeviceContext& dc = win32.dcs.items[slot];
+    if ((dc.kind != DcWindow && dc.kind != DcScreen) || dc.window != window) return 0;
+    win32.dcs.items[slot] = DeviceContext{};
+    handle_release(win32.dcs, slot);
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC reference) {
+    if (reference != nullptr && dc_slot(reference) < 0) return nullptr;
+    const int bitmap = new_bitmap(1, 1);
+    if (bitmap < 0) return nullptr;
+    const int slot = new_dc(DcMemory, nullptr);
+    if (slot < 0) {
+        free_object(bitmap);
+        return nullptr;
+    }
+    win32.objects.items[bitmap].owned_by_dc = true;
+    win32.objects.items[bitmap].selected_in = slot;
+    win32.dcs.items[slot].bitmap = bitmap;
+    win32.dcs.items[slot].default_bitmap = bitmap;
+    return dc_handle(slot);
+}
+
+BOOL DeleteDC(HDC handle) {
+    const int slot = dc_slot(handle);
+    if (slot < 0 || win32.dcs.items[slot].kind != DcMemory) return FALSE;  // window contexts are released
+    DeviceContext& dc = win32.dcs.items[slot];
+    win32.objects.items[dc.bitmap].selected_in = -1;
+    free_object(dc.default_bitmap);
+    dc = DeviceContext{};
+    handle_release(win32.dcs, slot);
+    return TRUE;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    if (dc_slot(dc) < 0 || width < 0 || height < 0) return nullptr;
+    // A zero side gives a 1x1 bitmap, as on Windows.
+    const int slot = new_bitmap(width == 0 || height == 0 ? 1 : width, width == 0 || height == 0 ? 1 : height);
+    return slot < 0 ? nullptr : object_handle(slot);
+}
+
+HGDIOBJ SelectObject(HDC dc_handle_in, HGDIOBJ object) {
+    const int dc_index = dc_slot(dc_handle_in);
+    const int object_index = object_slot(object);
+    if (dc_index < 0 || object_index < 0) return nullptr;
+    DeviceContext& dc = win32.dcs.items[dc_index];
+    GdiObject& chosen = win32.objects.items[object_index];
+    if (chosen.kind == GdiBrush) {
+        const int previous = dc.brush;
+        dc.brush = object_index;
+        return previous < 0 ? nullptr : object_handle(previous);
+    }
+    // Bitmaps go into memory contexts only, and into one context at a time.
+    if (dc.kind != DcMemory) return nullptr;
+    if (chosen.selected_in >= 0 && chosen.selected_in != dc_index) return nullptr;
+    if (chosen.owned_by_dc && object_index != dc.default_bitmap) return nullptr;
+    const int previous = dc.bitmap;
+    win32.objects.items[previous].selected_in = -1;
+    chosen.selected_in = dc_index;
+    dc.bitmap = object_index;
+    return object_handle(previous);
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    const int slot = object_slot(object);
+    if (slot < 0) return FALSE;
+    const GdiObject& item = win32.objects.items[slot];
+    if (item.stock) return TRUE;  // stock objects stay
+    if (item.owned_by_dc || item.selected_in >= 0) return FALSE;
+    free_object(slot);
+    return TRUE;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    const int slot = stock_brush_slot(index);
+    return slot < 0 ? nullptr : object_handle(slot);
+}
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD raster_operation) {
+    RasterOperation operation;
+    if (!raster_operation_of(raster_operation, &operation)) return FALSE;
+    Surface target;
+    Window* window = nullptr;
+    if (!dc_surface(destination, &target, &window)) return FALSE;
+    Surface from{nullptr, 0, 0, 0};
+    if (operation != RasterWhite && operation != RasterBlack) {
+        if (!dc_surface(source, &from, nullptr)) return FALSE;
+        if (from.pixels == nullptr) return TRUE;
+    }
+    if (target.pixels == nullptr) return TRUE;
+    raster_blit(target, x, y, width, height, &from, source_x, source_y, operation);
+    if (window != nullptr) mark_window_drawn(window);
+    return TRUE;
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD raster_operation) {
+    if (raster_operation != WHITENESS && raster_operation != BLACKNESS) return FALSE;
+    Surface target;
+    Window* window = nullptr;
+    if (!dc_surface(dc, &target, &window)) return FALSE;
+    if (target.pixels == nullptr) return TRUE;
+    raster_fill(target, x, y, width, height, raster_operation == WHITENESS ? RasterWhitePixel : 0);
+    if (window != nullptr) mark_window_drawn(window);
+    return TRUE;
+}
+
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT load_flags) {
+    // Only bitmap files: the programs carry no bitmap resources.
+    if (type != IMAGE_BITMAP || (load_flags & LR_LOADFROMFILE) == 0 || name == nullptr) return nullptr;
+    char path[4096];
+    host_game_path(name, path, sizeof path);
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return nullptr;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    constexpr size_t MaxFileBytes = static_cast<size_t>(MaxBitmapPixels) * 4 + (1 << 20);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MaxFileBytes)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    if (bytes.size() > MaxFileBytes) return nullptr;
+
+    BmpInfo info;
+    if (!bmp_read_info(bytes.data(), bytes.size(), &info)) return nullptr;
+    // Natural size only; stretching on load is not offered.
+    if ((cx != 0 && cx != info.width) || (cy != 0 && cy != info.height)) return nullptr;
+    const int slot = new_bitmap(info.width, info.height);
+    if (slot < 0) return nullptr;
+    if (!bmp_decode(bytes.data(), bytes.size(), info, win32.objects.items[slot].pixels.data(), info.width)) {
+        free_object(slot);
+        return nullptr;
+    }
+    return object_handle(slot);
+}

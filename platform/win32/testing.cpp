@@ -1,0 +1,97 @@
+// Test controls of the layer (win32_testing.h).
+#include "win32_testing.h"
+
+#include "../host/host.h"
+#include "win32_state.h"
+
+void win32_reset() {
+    for (int slot = 0; slot < MaxWindows; ++slot)
+        if (win32.windows.used[slot]) destroy_window_silently(slot);
+    release_all_gdi();
+    for (int slot = 0; slot < MaxIcons; ++slot) {
+        if (!win32.icons.used[slot]) continue;
+        win32.icons.items[slot] = Icon{};
+        handle_release(win32.icons, slot);
+    }
+    for (WindowClass& window_class : win32.classes) window_class = WindowClass{};
+    for (Timer& timer : win32.timers) timer = Timer{};
+    win32.posted.count = 0;
+    win32.input.count = 0;
+    win32.quit_requested = false;
+    win32.quit_code = 0;
+    win32.next_thread_timer_id = 0;
+    win32.idle_hook = nullptr;
+    win32.idle_context = nullptr;
+    win32.message_box_hook = nullptr;
+    win32.message_box_context = nullptr;
+}
+
+int win32_host_window(HWND window) {
+    const Window* item = window_of(window);
+    return item == nullptr ? 0 : item->host_window;
+}
+
+HWND win32_window_of_host(int host_window) {
+    const int slot = window_slot_of_host(host_window);
+    return slot < 0 ? nullptr : window_handle(slot);
+}
+
+void win32_set_idle_hook(Win32IdleHook hook, void* context) {
+    win32.idle_hook = hook;
+    win32.idle_context = context;
+}
+
+void win32_set_message_box_hook(Win32MessageBoxHook hook, void* context) {
+    win32.message_box_hook = hook;
+    win32.message_box_context = context;
+}
+
+const uint32_t* win32_dc_pixels(HDC dc, int* w, int* h, int* pitch_pixels) {
+    Surface surface;
+    if (!dc_surface(dc, &surface, nullptr) || surface.pixels == nullptr) return nullptr;
+    if (w != nullptr) *w = surface.width;
+    if (h != nullptr) *h = surface.height;
+    if (pitch_pixels != nullptr) *pitch_pixels = surface.pitch;
+    return surface.pixels;
+}
+
+const uint32_t* win32_bitmap_pixels(HBITMAP bitmap, int* w, int* h) {
+    const GdiObject* object = handle_lookup(win32.objects, HandleKindGdiObject, bitmap);
+    if (object == nullptr || object->kind != GdiBitmap) return nullptr;
+    if (w != nullptr) *w = object->width;
+    if (h != nullptr) *h = object->height;
+    return object->pixels.data();
+}
+
+HBITMAP win32_selected_bitmap(HDC dc) {
+    const DeviceContext* item = handle_lookup(win32.dcs, HandleKindDc, dc);
+    if (item == nullptr || item->kind != DcMemory) return nullptr;
+    return reinterpret_cast<HBITMAP>(handle_of(win32.objects, HandleKindGdiObject, item->bitmap));
+}
+
+const uint32_t* win32_window_pixels(HWND window, int* w, int* h) {
+    const Window* item = window_of(window);
+    if (item == nullptr || item->surface.empty()) return nullptr;
+    if (w != nullptr) *w = item->client_width;
+    if (h != nullptr) *h = item->client_height;
+    return item->surface.data();
+}
+
+int win32_live_dcs() { return handle_count(win32.dcs); }
+
+int win32_live_bitmaps() {
+    int count = 0;
+    for (int slot = 0; slot < MaxGdiObjects; ++slot) {
+        const GdiObject& object = win32.objects.items[slot];
+        if (win32.objects.used[slot] && object.kind == GdiBitmap && !object.owned_by_dc) ++count;
+    }
+    return count;
+}
+
+int win32_live_windows() { return handle_count(win32.windows); }
+
+int win32_live_timers() {
+    int count = 0;
+    for (const Timer& timer : win32.timers) count += timer.used ? 1 : 0;
+    return count;
+}

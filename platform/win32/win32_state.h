@@ -1,0 +1,140 @@
+// The layer's process state: window classes, windows, timers, queues, drawing contexts and GDI
+// objects, in fixed-size tables; shared by the layer's files only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "handle_table.h"
+#include "raster.h"
+#include "win32.h"
+
+constexpr int MaxClasses = 16;
+constexpr int MaxWindows = 16;
+constexpr int MaxTimers = 64;
+constexpr int MaxDcs = 64;
+constexpr int MaxGdiObjects = 1024;
+constexpr int MaxIcons = 8;
+constexpr int MaxQueuedMessages = 256;
+constexpr int MaxNameBytes = 256;
+constexpr int MaxClientSide = 8192;
+// A bitmap's pixel count, so that one bad header cannot ask for gigabytes.
+constexpr int64_t MaxBitmapPixels = 64 * 1024 * 1024;
+
+struct WindowClass {
+    bool used;
+    char name[MaxNameBytes];
+    UINT style;
+    WNDPROC procedure;
+    HBRUSH background;
+    HICON icon;
+    HICON small_icon;
+};
+
+struct Window {
+    int class_index;
+    WNDPROC procedure;
+    DWORD style;
+    char title[MaxNameBytes];  // Shift-JIS
+    int host_window;
+    int instance_lock;  // -1 when another process held the key
+    bool visible;
+    bool destroying;
+    bool invalid;        // has something to paint
+    bool erase_pending;  // the next paint erases with the class brush first
+    bool surface_dirty;  // drawn since last presented
+    int client_width;
+    int client_height;
+    std::vector<uint32_t> surface;  // the client area
+};
+
+struct Timer {
+    bool used;
+    HWND window;
+    UINT_PTR id;
+    uint64_t period;
+    uint64_t due;
+    TIMERPROC procedure;
+};
+
+enum DcKind { DcMemory, DcWindow, DcPaint, DcScreen };
+
+struct DeviceContext {
+    int kind;  // DcKind
+    HWND window;
+    int bitmap;          // memory contexts: the selected bitmap's slot
+    int default_bitmap;  // memory contexts: the context's own 1x1 bitmap
+    int brush;
+};
+
+enum GdiKind { GdiBitmap, GdiBrush };
+
+struct GdiObject {
+    int kind;  // GdiKind
+    bool stock;
+    bool owned_by_dc;  // a memory context's default bitmap
+    int selected_in;   // bitmaps: the context slot it is selected into, -1 if none
+    int width;
+    int height;
+    uint32_t colour;  // brushes
+    std::vector<uint32_t> pixels;
+};
+
+struct Icon {
+    const void* resource;
+    int width;
+    int height;
+    std::vector<uint32_t> argb;
+};
+
+struct MessageQueue {
+    MSG messages[MaxQueuedMessages];
+    int count;
+};
+
+struct Win32State {
+    WindowClass classes[MaxClasses];
+    HandleTable<Window, MaxWindows> windows;
+    Timer timers[MaxTimers];
+    HandleTable<DeviceContext, MaxDcs> dcs;
+    HandleTable<GdiObject, MaxGdiObjects> objects;
+    HandleTable<Icon, MaxIcons> icons;
+    MessageQueue posted;
+    MessageQueue input;
+    bool quit_requested;
+    int quit_code;
+    UINT_PTR next_thread_timer_id;
+    int stock_white_brush;  // slot + 1, 0 until first asked for
+    int stock_black_brush;
+    void (*idle_hook)(void*);
+    void* idle_context;
+    void (*message_box_hook)(void*);
+    void* message_box_context;
+};
+
+extern Win32State win32;
+
+// Windows
+Window* window_of(HWND window);  // null for invalid and destroyed handles
+HWND window_handle(int slot);
+int window_slot_of_host(int host_window);
+LRESULT send_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void destroy_window_silently(int slot);
+
+// Drawing
+bool dc_surface(HDC dc, Surface* surface, Window** window);
+void mark_window_drawn(Window* window);
+void present_drawn_windows();
+void release_dcs_of_window(HWND window);
+HDC new_paint_dc(HWND window);
+void release_paint_dc(HWND window, HDC dc);
+int stock_brush_slot(int index);
+void release_all_gdi();
+
+// Messages
+bool queue_push(MessageQueue& queue, const MSG& message);
+void remove_messages_of_window(HWND window);
+void remove_timers_of_window(HWND window);
+void pump_host_events();
+
+uint64_t now_ms();

@@ -1,0 +1,46 @@
+// Shared set-up of the action scenes' tests: a battle against a chosen enemy row with a fixed hero,
+// handlers run one frame at a time through the real handler table, and their draws read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle_fixture.h"
+#include "scene_context.h"
+
+// A message line as drawn: its number (1 to 3) and its text.
+struct Line {
+    int number;
+    std::string text;
+    bool operator==(const Line&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Line& line);
+
+// The message lines among a frame's draws, in drawing order.
+std::vector<Line> message_lines(const std::vector<Draw>& draws);
+// Index of the first draw of the status display (the enemy's name), or -1.
+int status_display_index(const std::vector<Draw>& draws);
+
+// A seed after which the generator's next draw gives value modulo modulus.
+unsigned seed_giving(int modulus, int value);
+
+class ActionsTest : public KitTest {
+protected:
+    void SetUp() override;
+
+    // Runs the handler of the current scene once with these hold counters; returns its draws.
+    std::vector<Draw> frame(const KeyHold& keys = KeyHold{});
+    // Sets the scene, then runs one frame of it.
+    std::vector<Draw> run(SceneCode code, const KeyHold& keys = KeyHold{});
+    // One frame of the current scene with a fresh press of Z.
+    std::vector<Draw> press_z();
+
+    // A battle against enemy row 0 with hero max HP 800, max MP 40, attack 70, magic 30, defence 20.
+    void start_battle(int enemy_row = 0);
+
+    SceneHandler handlers[SceneCodeLimit] = {};
+    HeroStats hero{800, 40, 70, 30, 20};
+    BattleState battle{};
+    SceneCode scene = SceneCommandMenu;
+    int menu_cursor = 0;
+};

@@ -1,0 +1,88 @@
+// A small program on the real host for the end-to-end test: it opens a window, shows a known frame,
+// and reports on standard output every key and the close request it receives.
+//   host_probe TITLE   exits 0 once closed, 3 when nothing closed it within 30 seconds.
+#include <cstdint>
+#include <cstdio>
+
+#include "host.h"
+
+namespace {
+constexpr int width = 320;
+constexpr int height = 240;
+
+// 16-bit: left half red, right half blue, a green band across the top 40 rows.
+void fill_565(uint16_t* frame) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint16_t colour = x < width / 2 ? 0xf800 : 0x001f;
+            if (y < 40) colour = 0x07e0;
+            frame[y * width + x] = colour;
+        }
+    }
+}
+
+// 32-bit: all white but a black square in the middle, shown after the first key.
+void fill_xrgb(uint32_t* frame) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool square = x >= 140 && x < 180 && y >= 100 && y < 140;
+            frame[y * width + x] = square ? 0x000000 : 0xffffff;
+        }
+    }
+}
+
+uint16_t frame_565[width * height];
+uint32_t frame_xrgb[width * height];
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* title = argc > 1 ? argv[1] : "host probe";
+    if (host_init() != 0) {
+        std::fprintf(stderr, "host_init: %s\n", host_last_error());
+        return 2;
+    }
+    const int window = host_window_create(title, 0, 0, width, height);
+    if (window == 0) {
+        std::fprintf(stderr, "host_window_create: %s\n", host_last_error());
+        return 2;
+    }
+    const uint32_t icon[16 * 16] = {};
+    host_window_set_icon(window, icon, 16, 16);
+    host_window_show(window);
+    fill_565(frame_565);
+    fill_xrgb(frame_xrgb);
+    int client_w = 0, client_h = 0;
+    host_window_client_size(window, &client_w, &client_h);
+    std::printf("window %dx%d driver %s\n", client_w, client_h, host_video_driver());
+    std::fflush(stdout);
+
+    bool show_xrgb = false;
+    int frames = 0;
+    const uint64_t started = host_ticks_ms();
+    while (host_ticks_ms() - started < 30000) {
+        HostEvent event{};
+        while (host_poll_event(&event)) {
+            if (event.type == HostEventKeyDown || event.type == HostEventKeyUp) {
+                std::printf("key %s dik %d vk %d repeat %d window %d\n", event.type == HostEventKeyDown ? "down" : "up",
+                            event.dik_code, event.virtual_key, event.repeat, event.window == window);
+                if (event.type == HostEventKeyDown) show_xrgb = true;
+            } else if (event.type == HostEventFocusGained) {
+                std::printf("focus gained\n");
+            } else if (event.type == HostEventCloseRequested) {
+                std::printf("close requested window %d frames %d\n", event.window == window, frames);
+                std::fflush(stdout);
+                host_quit();
+                return 0;
+            }
+            std::fflush(stdout);
+        }
+        if (show_xrgb) {
+            host_window_present(window, frame_xrgb, width * 4, width, height, HostPixelsXrgb8888, 1);
+        } else {
+            host_window_present(window, frame_565, width * 2, width, height, HostPixelsRgb565, 1);
+        }
+        ++frames;
+    }
+    host_quit();
+    return 3;
+}

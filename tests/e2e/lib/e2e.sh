@@ -1,0 +1,175 @@
+# Shell library of the end-to-end tests: a private Xvfb display, programs started in their folders,
+# windows found by title, keys pressed with xdotool, windows captured to PNG and their pixels read.
+# Source it from a bash script:   source "$E2E_LIB"; e2e_start_display; ...
+# Everything it starts is stopped when the script exits, however it exits.
+#
+# Environment (set by games_add_e2e_test): E2E_WORK, a folder for screenshots and program output;
+# E2E_CLOSE_WINDOW, the helper that sends a window the close request.
+
+set -euo pipefail
+
+E2E_WORK=${E2E_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")}
+mkdir -p "$E2E_WORK"
+E2E_PIDS=()
+E2E_XVFB_PID=
+E2E_LAST_PID=
+E2E_EXIT_CODE=
+
+e2e_log() { echo "e2e: $*" >&2; }
+
+e2e_fail() {
+  echo "e2e: FAIL: $*" >&2
+  exit 1
+}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then
+      e2e_log "stopping leftover process $pid"
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  if [[ -n "$E2E_XVFB_PID" ]]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null || true
+    wait "$E2E_XVFB_PID" 2>/dev/null || true
+  fi
+}
+trap e2e_cleanup EXIT
+
+# Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
+e2e_start_display() {
+  local size=${1:-1280x1024}
+  local fifo="$E2E_WORK/.display"
+  rm -f "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+  E2E_XVFB_PID=$!
+  local tries=0
+  while [[ ! -s "$fifo" ]]; do
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+    ((++tries > 100)) && e2e_fail "Xvfb gave no display number"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n 1 "$fifo")"
+  unset WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+  e2e_log "display $DISPLAY"
+}
+
+# e2e_start NAME FOLDER PROGRAM [ARG...]: starts PROGRAM in FOLDER; its output goes to
+# $E2E_WORK/NAME.out and NAME.err. The process id is left in E2E_LAST_PID.
+e2e_start() {
+  local name=$1 folder=$2
+  shift 2
+  (cd "$folder" && exec "$@") >"$E2E_WORK/$name.out" 2>"$E2E_WORK/$name.err" &
+  E2E_LAST_PID=$!
+  E2E_PIDS+=("$E2E_LAST_PID")
+}
+
+# e2e_wait_window TITLE [SECONDS]: prints the id of the visible window whose title is exactly TITLE.
+# Titles are compared as the window manager reads them (_NET_WM_NAME, UTF-8): xdotool's own search
+# reads the legacy name, whose bytes differ for Japanese text.
+e2e_wait_window() {
+  local title=$1 seconds=${2:-20} id
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+      if [[ "$(xdotool getwindowname "$id" 2>/dev/null || true)" == "$title" ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  e2e_fail "no window titled '$title' within ${seconds}s"
+}
+
+# e2e_window_gone WINDOW: true once the window no longer exists.
+e2e_window_gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
+
+e2e_window_title() { xdotool getwindowname "$1"; }
+
+# e2e_window_size WINDOW: prints "WIDTH HEIGHT" of the window's client area.
+e2e_window_size() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+  echo "$geometry"
+}
+
+# e2e_key WINDOW KEY...: gives WINDOW the keyboard focus and presses each key (xdotool key names:
+# z, x, Up, Left, Return, space, F1, F4, Escape, ...) one after the other.
+e2e_key() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 60 "$@"
+}
+
+# e2e_key_down WINDOW KEY / e2e_key_up WINDOW KEY: hold and let go a key.
+e2e_key_down() {
+  xdotool windowfocus --sync "$1"
+  xdotool keydown "$2"
+}
+e2e_key_up() {
+  xdotool windowfocus --sync "$1"
+  xdotool keyup "$2"
+}
+
+# e2e_close WINDOW: the close request a window manager's close button sends.
+e2e_close() { "${E2E_CLOSE_WINDOW:?E2E_CLOSE_WINDOW is not set}" "$1"; }
+
+# e2e_capture WINDOW NAME: saves the window's content to $E2E_WORK/NAME.png and prints the path.
+e2e_capture() {
+  local file="$E2E_WORK/$2.png"
+  xwd -silent -id "$1" | convert xwd:- "png:$file"
+  echo "$file"
+}
+
+# e2e_pixel FILE X Y: prints the colour at (X, Y) as RRGGBB in capitals.
+e2e_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+# e2e_expect_pixel FILE X Y RRGGBB [TOLERANCE]: fails unless each channel is within TOLERANCE (default 0).
+e2e_expect_pixel() {
+  local file=$1 x=$2 y=$3 want=${4^^} tolerance=${5:-0} got
+  got=$(e2e_pixel "$file" "$x" "$y")
+  local i a b
+  for i in 0 2 4; do
+    a=$((16#${got:i:2}))
+    b=$((16#${want:i:2}))
+    if ((a - b > tolerance || b - a > tolerance)); then
+      e2e_fail "pixel ($x,$y) of $file is $got, expected $want"
+    fi
+  done
+}
+
+# e2e_wait_for_text FILE TEXT [SECONDS]: waits until FILE holds a line containing TEXT.
+e2e_wait_for_text() {
+  local file=$1 text=$2 seconds=${3:-10}
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  e2e_fail "'$text' did not appear in $file within ${seconds}s; it holds: $(cat "$file" 2>/dev/null)"
+}
+
+# e2e_wait_exit PID [SECONDS]: waits for the process to end and leaves its exit code in E2E_EXIT_CODE.
+# A process still running after SECONDS (default 20) is killed and the test fails.
+e2e_wait_exit() {
+  local pid=$1 seconds=${2:-20}
+  local deadline=$((SECONDS + seconds))
+  while kill -0 "$pid" 2>/dev/null; do
+    if ((SECONDS >= deadline)); then
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      e2e_fail "process $pid did not end within ${seconds}s"
+    fi
+    sleep 0.05
+  done
+  E2E_EXIT_CODE=0
+  wait "$pid" || E2E_EXIT_CODE=$?
+}
+
+# e2e_running PID: true while the process runs.
+e2e_running() { kill -0 "$1" 2>/dev/null; }
