@@ -52,6 +52,8 @@ inline bool kit_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f
 // The longest prefix of s[0..len) that ends on a character boundary.
 size_t kit_sjis_cut(const char* s, size_t len);
 
+int kit_instance_key(char* out, size_t out_size);
+
 // ---- events (also the queue the test controls feed) -----------------------------------------------------
 void kit_handle_event(const HostEvent& event);
 int kit_poll_test_event(HostEvent* event);

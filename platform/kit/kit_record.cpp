@@ -133,6 +133,10 @@ uint32_t kit_record_rgb(uint16_t pixel) {
     return (r << 16) | (g << 8) | b;
 }
 
+int kit_record_instance_key(char* out, int out_size) {
+    return out_size > 0 ? kit_instance_key(out, static_cast<size_t>(out_size)) : -1;
+}
+
 int kit_record_window() { return kit.initialised ? kit.window : 0; }
 const char* kit_record_image_path(int handle) { return kit_picture_path_utf8(handle); }
 

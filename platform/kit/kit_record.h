@@ -72,6 +72,9 @@ uint32_t kit_record_rgb(uint16_t pixel);
 
 // The host window id of the kit's window (0 when none): for headless_frame and headless_push_key.
 int kit_record_window();
+// The single-instance key kit_init would take for the title set now (UTF-8), for
+// headless_set_held_elsewhere. 0, or -1 when it does not fit in out_size.
+int kit_record_instance_key(char* out, int out_size);
 // UTF-8 path a picture handle was loaded from ("" for a free or unknown handle).
 const char* kit_record_image_path(int handle);
 

@@ -41,6 +41,14 @@ bool active() { return kit.focused && !kit.minimised; }
 
 }  // namespace
 
+// The lock of "a window of this class and title exists": before kit_init the class is the title.
+int kit_instance_key(char* out, size_t out_size) {
+    char title_utf8[sizeof kit.title * 3];
+    kit_log_text(title_sjis(), title_utf8, sizeof title_utf8);
+    int length = std::snprintf(out, out_size, "kit:%s:%s", title_utf8, title_utf8);
+    return length >= 0 && static_cast<size_t>(length) < out_size ? 0 : -1;
+}
+
 int ChangeWindowMode(int windowed) {
     // Full screen is not offered: the 640x480 screen is always the window's client area.
     kit.windowed = windowed;
@@ -93,7 +101,7 @@ int kit_init() {
 
     std::snprintf(kit.class_name, sizeof kit.class_name, "%s", title_sjis());
     char key[sizeof title_utf8 * 2 + 8];
-    std::snprintf(key, sizeof key, "kit:%s:%s", title_utf8, title_utf8);
+    kit_instance_key(key, sizeof key);
     kit.instance_lock = host_instance_acquire(key);
     if (kit.instance_lock < 0) {
         kit_log("a window of the class \"%s\" already exists: another copy is running", title_utf8);

@@ -1,0 +1,255 @@
+// Pictures through the kit: every format, the archive, the "_a" companion, transparency, blending,
+// draw bright, clipping, handles, and bad files as clean failures with a log line.
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "kit.h"
+#include "kit_fixture.h"
+#include "kit_record.h"
+
+namespace {
+
+// A 2x2 picture: red, green / blue, white.
+const Pixels quad = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+const uint16_t quad565[4] = {0xf800, 0x07e0, 0x001f, 0xffff};
+
+using PictureTest = KitTest;
+
+int count_lit(const uint16_t* screen) {
+    int lit = 0;
+    for (int i = 0; i < KitScreenWidth * KitScreenHeight; ++i) lit += screen[i] != 0;
+    return lit;
+}
+
+TEST_F(PictureTest, EachFormatLoadsByContentWhateverItsName) {
+    Bytes dxt1 = {0x00, 0xf8, 0x1f, 0x00, 0x00, 0x00, 0x00, 0x00};  // one red 4x4 block
+    struct Case {
+        const char* path;
+        Bytes bytes;
+    } cases[] = {
+        {"image\\p.btr", make_png(2, 2, quad)},   {"image\\b.png", make_bmp(2, 2, quad)},
+        {"image\\t.btr", make_tga(2, 2, quad, true)}, {"image\\r.btr", make_bgra(2, 2, quad)},
+        {"image\\d.btr", make_dds_rgba(2, 2, quad)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string file = c.path;
+        file[5] = '/';
+        write_file(folder / file, c.bytes);
+        int handle = load(c.path);
+        ASSERT_GE(handle, 0) << log_text();
+        kit_clear_draw_target();
+        EXPECT_EQ(kit_draw_image(100, 50, handle, 0), 0);
+        EXPECT_EQ(at(100, 50), quad565[0]);
+        EXPECT_EQ(at(101, 50), quad565[1]);
+        EXPECT_EQ(at(100, 51), quad565[2]);
+        EXPECT_EQ(at(101, 51), quad565[3]);
+        EXPECT_EQ(count_lit(kit_record_back_buffer()), 4);
+        EXPECT_STREQ(kit_record_image_path(handle), c.path);
+    }
+    write_file(folder / "image/x.dds", make_dds_blocks(4, 4, "DXT1", dxt1));
+    write_file(folder / "image/j.jpg", jpeg_red_blue());
+    int dds = load("image\\x.dds"), jpeg = load("image\\j.jpg");
+    ASSERT_GE(dds, 0);
+    ASSERT_GE(jpeg, 0);
+    kit_draw_image(0, 0, dds, 0);
+    kit_draw_image(10, 0, jpeg, 0);
+    EXPECT_EQ(at(3, 3), 0xf800);
+    EXPECT_EQ(at(10, 0) >> 11, 31);     // red half of the JPEG
+    EXPECT_EQ(at(25, 7) & 31, 31);      // blue half
+}
+
+TEST_F(PictureTest, FlagOneSkipsPureBlackOnlyAndAlphaBlends) {
+    // black, near-black, alpha 0 (red), alpha 128 (white)
+    const Pixels pixels = {0xff000000, 0xff080808, 0x00ff0000, 0x80ffffff};
+    write_file(folder / "image/k.png", make_png(4, 1, pixels));
+    int handle = load("image\\k.png");
+    ASSERT_GE(handle, 0);
+    const uint16_t grey = rgb565(0x40, 0x40, 0x40);
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        for (int x = 0; x < 4; ++x) const_cast<uint16_t*>(kit_record_back_buffer())[x] = grey;
+        kit_draw_image(0, 0, handle, flag);
+        EXPECT_EQ(at(0, 0), flag ? grey : 0);
+        EXPECT_EQ(at(1, 0), rgb565(8, 8, 8));
+        EXPECT_EQ(at(2, 0), grey);
+        // Half of white over dark grey: about (0x40 + 0xff) / 2 in each channel.
+        EXPECT_NEAR(at(3, 0) >> 11, (0x40 + 0xff) / 2 >> 3, 1);
+        EXPECT_NEAR((at(3, 0) >> 5) & 63, (0x40 + 0xff) / 2 >> 2, 1);
+    }
+}
+
+TEST_F(PictureTest, TheAlphaCompanionGivesAlphaByBrightness) {
+    write_file(folder / "image/c.png", make_png(3, 1, solid(3, 1, 0xffffffff)));
+    write_file(folder / "image/c_a.png", make_png(3, 1, {0xff000000, 0xffffffff, 0xff808080}));
+    // A companion of another size is ignored.
+    write_file(folder / "image/w.png", make_png(3, 1, solid(3, 1, 0xffffffff)));
+    write_file(folder / "image/w_a.png", make_png(2, 1, solid(2, 1, 0xff000000)));
+    int with = load("image\\c.png"), wrong = load("image\\w.png");
+    ASSERT_GE(with, 0);
+    ASSERT_GE(wrong, 0);
+    kit_draw_image(0, 0, with, 0);
+    kit_draw_image(0, 1, wrong, 0);
+    EXPECT_EQ(at(0, 0), 0);
+    EXPECT_EQ(at(1, 0), 0xffff);
+    EXPECT_NEAR(at(2, 0) >> 11, 16, 1);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(at(x, 1), 0xffff);
+    EXPECT_NE(log_text().find("picture image\\w.png: alpha companion of another size, ignored"), std::string::npos);
+}
+
+TEST_F(PictureTest, TheFoldersArchiveComesBeforeThePlainFile) {
+    const Pixels red = solid(1, 1, 0xffff0000), blue = solid(1, 1, 0xff0000ff);
+    write_file(folder / "image.DXA",
+               make_zip({{"a.png", make_png(1, 1, red)}, {utf8(u8"マモン.btr"), make_bgra(1, 1, red)},
+                         {"a_a.png", make_png(1, 1, solid(1, 1, 0xff000000))}}));
+    write_file(folder / "image/a.png", make_png(1, 1, blue));
+    write_file(folder / "image/only_plain.png", make_png(1, 1, blue));
+    struct Case {
+        const char* path;
+        uint16_t drawn;
+    } cases[] = {
+        {"image\\only_plain.png", 0x001f},
+        {"image\\\x83\x7d\x83\x82\x83\x93.btr", 0xf800},  // マモン in Shift-JIS
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int handle = load(c.path);
+        ASSERT_GE(handle, 0) << log_text();
+        kit_draw_image(0, 0, handle, 0);
+        EXPECT_EQ(at(0, 0), c.drawn);
+    }
+    // a.png is red from the archive, and its companion (also in the archive) makes it invisible.
+    const_cast<uint16_t*>(kit_record_back_buffer())[0] = 0x1234;
+    int a = load("image\\a.png");
+    ASSERT_GE(a, 0);
+    kit_draw_image(0, 0, a, 0);
+    EXPECT_EQ(at(0, 0), 0x1234);
+}
+
+TEST_F(PictureTest, ADamagedArchiveIsLoggedAndThePlainFileStillServes) {
+    Bytes zip = make_zip({{"a.png", make_png(1, 1, solid(1, 1, 0xffff0000))}});
+    zip.resize(zip.size() - 10);
+    write_file(folder / "image.DXA", zip);
+    write_file(folder / "image/a.png", make_png(1, 1, solid(1, 1, 0xff0000ff)));
+    int handle = load("image\\a.png");
+    ASSERT_GE(handle, 0);
+    kit_draw_image(0, 0, handle, 0);
+    EXPECT_EQ(at(0, 0), 0x001f);
+    EXPECT_EQ(load("image\\b.png"), -1);
+    std::string log = log_text();
+    EXPECT_NE(log.find("archive image.DXA: "), std::string::npos) << log;
+    EXPECT_NE(log.find("picture image\\b.png: no such file"), std::string::npos) << log;
+}
+
+TEST_F(PictureTest, BadFilesFailWithALogLine) {
+    const Bytes png = make_png(2, 2, quad);
+    Bytes corrupt_png = png;
+    for (size_t i = 41; i < corrupt_png.size() - 12; ++i) corrupt_png[i] ^= 0xa5;  // inside IDAT
+    Bytes huge_bgra = make_bgra(1, 1, solid(1, 1, 0));
+    huge_bgra[4] = huge_bgra[8] = 0;
+    huge_bgra[5] = huge_bgra[9] = 0x40;  // 16384 x 16384, 1 GiB of pixels
+    const Bytes jpeg = jpeg_red_blue();
+    struct Case {
+        const char* path;       // as the game passes it
+        const char* file;       // what lies on disk ("" for nothing)
+        Bytes bytes;
+        const char* logged;     // the reason in the log
+    } cases[] = {
+        {"image\\missing.png", "", {}, "no such file"},
+        {"image\\cut.png", "image/cut.png", Bytes(png.begin(), png.begin() + 40), "truncated PNG file"},
+        {"image\\corrupt.png", "image/corrupt.png", corrupt_png, "corrupt picture data, or too large"},
+        {"image\\cut.jpg", "image/cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 30),
+         "JPEG segment exceeds the file"},
+        {"image\\huge.btr", "image/huge.btr", huge_bgra, "picture too large"},
+        {"image\\empty.png", "image/empty.png", {}, "empty file"},
+        {"image\\folder", "image/folder/", {}, "not a file"},
+        {"", "", {}, "no path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string file = c.file;
+        if (!file.empty() && file.back() == '/') std::filesystem::create_directories(folder / file);
+        else if (!file.empty()) write_file(folder / file, c.bytes);
+        EXPECT_EQ(load(c.path), -1);
+        EXPECT_EQ(kit_load_and_draw_image(0, 0, c.path, 1), -1);
+        std::string line = std::string("picture ") + c.path + ": " + c.logged + "\n";
+        EXPECT_NE(log_text().find(line), std::string::npos) << log_text();
+    }
+    EXPECT_EQ(kit_load_image(nullptr, 0), -1);
+    EXPECT_EQ(count_lit(kit_record_back_buffer()), 0);
+}
+
+TEST_F(PictureTest, ClippedAtEachEdgeOfTheScreen) {
+    write_file(folder / "image/w.png", make_png(4, 4, solid(4, 4, 0xffffffff)));
+    int handle = load("image\\w.png");
+    ASSERT_GE(handle, 0);
+    struct Case {
+        int x, y;
+        int lit;
+        int first_x, first_y;  // a pixel that must be drawn (-1: none)
+    } cases[] = {
+        {-2, 10, 8, 0, 10},     {638, 10, 8, 639, 13},  {10, -3, 4, 13, 0},  {10, 478, 8, 10, 479},
+        {-3, -3, 1, 0, 0},      {639, 479, 1, 639, 479}, {-4, 0, 0, -1, -1},  {640, 0, 0, -1, -1},
+        {0, 480, 0, -1, -1},    {INT_MIN, 0, 0, -1, -1}, {INT_MAX, INT_MAX, 0, -1, -1}, {0, INT_MIN, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        kit_clear_draw_target();
+        EXPECT_EQ(kit_draw_image(c.x, c.y, handle, 1), 0);
+        EXPECT_EQ(count_lit(kit_record_back_buffer()), c.lit);
+        if (c.first_x >= 0) {
+            EXPECT_EQ(at(c.first_x, c.first_y), 0xffff);
+        }
+    }
+}
+
+TEST_F(PictureTest, DrawBrightDarkensEachChannelInProportion) {
+    write_file(folder / "image/w.png", make_png(2, 1, {0xffffffff, 0x80ffffff}));
+    int handle = load("image\\w.png");
+    ASSERT_GE(handle, 0);
+    kit_set_draw_bright(128, 255, 0);
+    kit_draw_image(0, 0, handle, 1);
+    EXPECT_EQ(at(0, 0) >> 11, 15);         // 31 * 128 / 255
+    EXPECT_EQ((at(0, 0) >> 5) & 63, 63);
+    EXPECT_EQ(at(0, 0) & 31, 0);
+    EXPECT_NEAR(at(1, 0) >> 11, 8, 1);     // half of the darkened red over black
+    kit_set_draw_bright(300, -5, 255);      // clamped to 255, 0, 255
+    kit_draw_image(0, 1, handle, 1);
+    EXPECT_EQ(at(0, 1), 0xf81f);
+    kit_set_draw_bright(255, 255, 255);
+    kit_draw_image(0, 2, handle, 1);
+    EXPECT_EQ(at(0, 2), 0xffff);
+}
+
+TEST_F(PictureTest, HandlesAndLoadDrawFree) {
+    write_file(folder / "image/w.png", make_png(1, 1, solid(1, 1, 0xffffffff)));
+    int first = load("image\\w.png");
+    int second = load("image\\w.png");
+    ASSERT_GE(first, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(kit_free_image(first), 0);
+    EXPECT_EQ(kit_free_image(first), -1);
+    EXPECT_EQ(kit_draw_image(0, 0, first, 1), -1);
+    for (int bad : {-1, -7, 1 << 20}) EXPECT_EQ(kit_draw_image(0, 0, bad, 1), -1);
+    EXPECT_EQ(count_lit(kit_record_back_buffer()), 0);
+
+    // Load, draw, free: the slot is free again afterwards, and the draw is recorded with its path.
+    kit_record_clear_pending();
+    EXPECT_EQ(kit_load_and_draw_image(5, 6, "image\\w.png", 1), 0);
+    EXPECT_EQ(at(5, 6), 0xffff);
+    EXPECT_EQ(load("image\\w.png"), first);
+    kit_draw_image(7, 8, second, 1);
+    ASSERT_EQ(kit_record_pending_count(), 2);
+    const KitDrawRecord* shown = kit_record_pending_at(0);
+    EXPECT_EQ(shown->kind, KitDrawPicture);
+    EXPECT_EQ(shown->x, 5);
+    EXPECT_EQ(shown->y, 6);
+    EXPECT_EQ(shown->transparent, 1);
+    EXPECT_STREQ(shown->path, "image\\w.png");
+    EXPECT_EQ(kit_record_pending_at(1)->handle, second);
+    EXPECT_STREQ(kit_record_pending_at(1)->path, "image\\w.png");
+}
+
+}  // namespace

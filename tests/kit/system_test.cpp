@@ -1,0 +1,228 @@
+// Start-up and shut-down, the screen, presenting, messages, the keyboard and the log.
+#include <string>
+
+#include "host_headless.h"
+#include "kit.h"
+#include "kit_fixture.h"
+#include "kit_record.h"
+
+namespace {
+
+using KitStartTest = KitFolderTest;
+
+TEST_F(KitStartTest, StartsAWindowTitledAndIconedAndLogsItsRun) {
+    write_file(folder / "Log.txt", {'o', 'l', 'd'});
+    EXPECT_EQ(ChangeWindowMode(1), 0);
+    EXPECT_EQ(kit_set_window_icon_id(101), 0);
+    EXPECT_EQ(kit_set_window_title("\x83\x4b\x83\x8b"), 0);  // ガル
+    ASSERT_EQ(kit_init(), 0);
+    int window = kit_record_window();
+    ASSERT_NE(window, 0);
+    EXPECT_STREQ(headless_window_title(window), utf8(u8"ガル"));
+    EXPECT_TRUE(headless_window_visible(window));
+    EXPECT_TRUE(headless_window_has_icon(window));
+    int w = 0, h = 0;
+    host_window_client_size(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(kit_set_window_title("Later"), 0);
+    EXPECT_STREQ(headless_window_title(window), "Later");
+    EXPECT_EQ(kit_shutdown(), 0);
+    EXPECT_EQ(headless_window_count(), 0);
+    const std::string log = log_text();
+    EXPECT_EQ(log.find("old"), std::string::npos);
+    for (const char* line : {"start: \"ガル\"\n", "video driver: headless\n", "shut-down\n"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    }
+    // Started again in the same process, as a test does.
+    ASSERT_EQ(kit_init(), 0);
+    EXPECT_EQ(kit_init(), -1);
+}
+
+TEST_F(KitStartTest, AnIconIdWithoutAResourceLeavesTheDefaultIcon) {
+    EXPECT_EQ(kit_set_window_icon_id(7), 0);
+    ASSERT_EQ(kit_init(), 0);
+    EXPECT_FALSE(headless_window_has_icon(kit_record_window()));
+    EXPECT_NE(log_text().find("icon 7: no such resource"), std::string::npos);
+}
+
+TEST_F(KitStartTest, FailsWithoutADisplayOrWhenAnotherCopyRuns) {
+    headless_set_display_available(0);
+    EXPECT_EQ(kit_init(), -1);
+    EXPECT_EQ(headless_window_count(), 0);
+    EXPECT_NE(log_text().find("no display can be opened"), std::string::npos) << log_text();
+
+    headless_set_display_available(1);
+    kit_set_window_title("Gorvane");
+    char key[256];
+    ASSERT_EQ(kit_record_instance_key(key, sizeof key), 0);
+    headless_set_held_elsewhere(key, 1);
+    EXPECT_EQ(kit_init(), -1);
+    EXPECT_EQ(headless_window_count(), 0);
+    EXPECT_NE(log_text().find("a window of the class \"Gorvane\" already exists"), std::string::npos) << log_text();
+    // Another title is another class.
+    kit_set_window_title("Other");
+    EXPECT_EQ(kit_init(), 0);
+}
+
+TEST_F(KitStartTest, BadArgumentsAndCallsBeforeStartFail) {
+    std::string too_long(300, 'x');
+    EXPECT_EQ(kit_set_window_title(nullptr), -1);
+    EXPECT_EQ(kit_set_window_title(too_long.c_str()), -1);
+    EXPECT_EQ(kit_set_window_icon_id(-1), -1);
+    EXPECT_EQ(kit_set_window_icon_id(70000), -1);
+    char keys[256];
+    keys[44] = 9;
+    EXPECT_EQ(kit_get_all_key_states(keys), -1);
+    EXPECT_EQ(keys[44], 0);
+    EXPECT_EQ(kit_clear_draw_target(), -1);
+    EXPECT_EQ(kit_present_frame(), -1);
+    EXPECT_EQ(kit_process_messages(), -1);
+    EXPECT_EQ(kit_draw_formatted_text(0, 0, 0, "x"), -1);
+    EXPECT_EQ(kit_shutdown(), -1);
+    ASSERT_EQ(kit_init(), 0);
+    EXPECT_EQ(kit_get_all_key_states(nullptr), -1);
+    EXPECT_EQ(kit_set_draw_target(0), -1);
+    EXPECT_EQ(kit_set_draw_target(-3), -1);
+    // Lines from before the start are kept at the head of the new log.
+    EXPECT_NE(log_text().find("window title missing"), std::string::npos) << log_text();
+    EXPECT_NE(log_text().find("draw target 0 is neither"), std::string::npos);
+}
+
+using KitScreenTest = KitTest;
+
+TEST_F(KitScreenTest, PresentShowsTheBackBufferAndWaitsForTheVerticalBlank) {
+    kit_clear_draw_target();
+    EXPECT_EQ(kit_get_color(0, 0, 0), 0);
+    EXPECT_EQ(kit_get_color(255, 255, 255), 0xffff);
+    EXPECT_EQ(kit_get_color(255, 0, 128), 0xf810);
+    kit_draw_formatted_text(10, 10, kit_get_color(255, 255, 255), "Z");
+    ASSERT_EQ(kit_present_frame(), 0);
+    int window = kit_record_window();
+    EXPECT_EQ(headless_vblank_waits(window), 1);
+    int w = 0, h = 0;
+    const uint32_t* frame = headless_frame(window, &w, &h);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const uint16_t* presented = kit_record_presented_frame();
+    ASSERT_NE(presented, nullptr);
+    int lit = 0;
+    for (int i = 0; i < w * h; ++i) {
+        EXPECT_EQ(frame[i], kit_record_rgb(presented[i]));
+        EXPECT_EQ(presented[i], kit_record_back_buffer()[i]);
+        lit += frame[i] != 0;
+    }
+    EXPECT_GT(lit, 5);
+    ASSERT_EQ(kit_record_count(), 1);
+    EXPECT_EQ(kit_record_pending_count(), 0);
+    // Clearing fills the back buffer with black.
+    kit_clear_draw_target();
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(kit_record_back_buffer()[i], 0);
+}
+
+TEST_F(KitStartTest, TheFrontScreenIsTheTargetRightAfterStart) {
+    ASSERT_EQ(kit_init(), 0);
+    kit_draw_formatted_text(0, 0, 0xffff, "W");
+    for (int i = 0; i < KitScreenWidth * 20; ++i) ASSERT_EQ(kit_record_back_buffer()[i], 0);
+    kit_set_draw_target(KitDrawTargetBack);
+    kit_draw_formatted_text(0, 0, 0xffff, "W");
+    int lit = 0;
+    for (int i = 0; i < KitScreenWidth * 20; ++i) lit += kit_record_back_buffer()[i] != 0;
+    EXPECT_GT(lit, 5);
+}
+
+using KitInputTest = KitTest;
+
+char key_state(int dik) {
+    char keys[256];
+    EXPECT_EQ(kit_get_all_key_states(keys), 0);
+    return keys[dik];
+}
+
+TEST_F(KitInputTest, KeysByScanCodeAndHeldKeysGoUpWhenTheFocusGoes) {
+    const int window = kit_record_window();
+    headless_push_key(window, 44, 'Z', 1, 0);
+    headless_push_key(window, 208, 0x28, 1, 0);
+    ASSERT_EQ(kit_process_messages(), 0);
+    EXPECT_EQ(key_state(44), 1);
+    EXPECT_EQ(key_state(208), 1);
+    EXPECT_EQ(key_state(45), 0);
+    headless_push_key(window, 208, 0x28, 0, 0);
+    kit_process_messages();
+    EXPECT_EQ(key_state(208), 0);
+    EXPECT_EQ(key_state(44), 1);
+
+    for (int losing : {HostEventFocusLost, HostEventMinimised}) {
+        SCOPED_TRACE(losing);
+        headless_push_key(window, 44, 'Z', 1, 0);
+        HostEvent event{};
+        event.type = losing;
+        event.window = window;
+        headless_push_event(event);
+        event.type = losing == HostEventFocusLost ? HostEventFocusGained : HostEventRestored;
+        headless_push_event(event);
+        ASSERT_EQ(kit_process_messages(), 0);
+        EXPECT_EQ(key_state(44), 0);  // no key-up came, and none will
+    }
+}
+
+struct IdleScript {
+    int calls = 0;
+    int wake_after = 0;
+    int wake_with = 0;
+    int window = 0;
+};
+
+void idle(void* context) {
+    IdleScript& script = *static_cast<IdleScript*>(context);
+    if (++script.calls == script.wake_after) {
+        HostEvent event{};
+        event.type = script.wake_with;
+        event.window = script.window;
+        headless_push_event(event);
+    }
+}
+
+TEST_F(KitInputTest, WhileInactiveMessagesWaitInOneMillisecondSteps) {
+    struct Case {
+        int leave, back;
+        int result;
+    } cases[] = {
+        {HostEventFocusLost, HostEventFocusGained, 0},
+        {HostEventMinimised, HostEventRestored, 0},
+        {HostEventFocusLost, HostEventCloseRequested, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leave);
+        IdleScript script{0, 25, c.back, kit_record_window()};
+        headless_set_idle_hook(idle, &script);
+        HostEvent event{};
+        event.type = c.leave;
+        event.window = kit_record_window();
+        headless_push_event(event);
+        const uint64_t started = host_ticks_ms();
+        EXPECT_EQ(kit_process_messages(), c.result);
+        EXPECT_EQ(script.calls, 25);
+        EXPECT_EQ(host_ticks_ms() - started, 24u);  // 24 waits timed out, the 25th was woken
+        headless_set_idle_hook(nullptr, nullptr);
+    }
+    EXPECT_EQ(kit_process_messages(), -1);  // closed stays closed
+}
+
+TEST_F(KitInputTest, TestKeysReachTheNextSnapshotAndClosingEndsMessages) {
+    const int keys[] = {1, 62};
+    kit_record_set_keys_down(keys, 2);
+    EXPECT_EQ(key_state(1), 0);
+    kit_process_messages();
+    EXPECT_EQ(key_state(1), 1);
+    EXPECT_EQ(key_state(62), 1);
+    kit_record_set_key(1, 0);
+    kit_process_messages();
+    EXPECT_EQ(key_state(1), 0);
+    EXPECT_EQ(key_state(62), 1);
+    kit_record_close_window();
+    EXPECT_EQ(kit_process_messages(), -1);
+}
+
+}  // namespace

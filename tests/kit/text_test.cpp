@@ -1,0 +1,126 @@
+// Texts: where and how they are drawn, the 2048-byte cut, the font chosen.
+#include <string>
+
+#include "kit.h"
+#include "kit_fixture.h"
+#include "kit_record.h"
+
+namespace {
+
+using TextTest = KitTest;
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+    int lit = 0;
+};
+
+// Where pixels of the colour lie on the back buffer.
+Box lit_box(uint16_t colour) {
+    Box box;
+    const uint16_t* screen = kit_record_back_buffer();
+    for (int y = 0; y < KitScreenHeight; ++y) {
+        for (int x = 0; x < KitScreenWidth; ++x) {
+            if (screen[y * KitScreenWidth + x] == 0) continue;
+            EXPECT_EQ(screen[y * KitScreenWidth + x], colour) << x << ", " << y;
+            ++box.lit;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+TEST_F(TextTest, DrawnInOneColourFromItsTopLeftCorner) {
+    const int white = kit_get_color(255, 255, 255);
+    struct Case {
+        const char* sjis;
+        int cells;  // half-width cells of 8 pixels
+    } cases[] = {
+        {"A", 1},
+        {"\x97\x45\x8e\xd2", 4},                              // 勇者
+        {"\x82\x67\x82\x6f\x81\x40-5\x81\x5e\x31\x32", 12},  // ＨＰ　-5／12
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        kit_clear_draw_target();
+        EXPECT_EQ(kit_draw_formatted_text(100, 200, white, "%s", c.sjis), 0);
+        Box box = lit_box(static_cast<uint16_t>(white));
+        EXPECT_GT(box.lit, 5);
+        EXPECT_GE(box.left, 100);
+        EXPECT_LE(box.left, 104);
+        EXPECT_GE(box.top, 200);
+        EXPECT_LE(box.top, 204);
+        EXPECT_LT(box.bottom, 216);
+        EXPECT_LT(box.right, 100 + 8 * c.cells);
+        EXPECT_GE(box.right, 100 + 8 * c.cells - 4);
+    }
+}
+
+TEST_F(TextTest, FormatsPrintfStyleAndRecordsTheTextAsUtf8) {
+    kit_draw_formatted_text(475, 225, 0, "\x82\x67\x82\x6f\x81\x40%d\x81\x5e%d", -3, 120);
+    ASSERT_EQ(kit_record_pending_count(), 1);
+    const KitDrawRecord* record = kit_record_pending_at(0);
+    EXPECT_EQ(record->kind, KitDrawText);
+    EXPECT_EQ(record->x, 475);
+    EXPECT_EQ(record->y, 225);
+    EXPECT_EQ(record->colour, 0);
+    EXPECT_STREQ(record->text, utf8(u8"ＨＰ　-3／120"));
+}
+
+TEST_F(TextTest, ALongerTextIsCutToTheBufferAtACharacterBoundary) {
+    struct Case {
+        std::string prefix;
+        size_t kept_characters;  // after the prefix
+    } cases[] = {
+        {"", 1023},   // 2046 bytes: the 1024th character would need bytes 2046 and 2047
+        {"a", 1023},  // exactly 2047 bytes
+        {"ab", 1022},
+    };
+    std::string long_text;
+    for (int i = 0; i < 1500; ++i) long_text += "\x82\xa0";  // あ
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        kit_record_clear_pending();
+        kit_draw_formatted_text(0, 0, 0, "%s%s", c.prefix.c_str(), long_text.c_str());
+        ASSERT_EQ(kit_record_pending_count(), 1);
+        std::string expected = c.prefix;
+        for (size_t i = 0; i < c.kept_characters; ++i) expected += utf8(u8"あ");
+        EXPECT_EQ(kit_record_pending_at(0)->text, expected);
+    }
+    kit_record_clear_pending();
+    std::string ascii(5000, 'x');
+    kit_draw_formatted_text(0, 0, 0, "%s", ascii.c_str());
+    EXPECT_EQ(std::string(kit_record_pending_at(0)->text), std::string(2047, 'x'));
+}
+
+TEST_F(TextTest, ClippedAtTheScreenEdgesAndDarkenedByDrawBright) {
+    const int white = kit_get_color(255, 255, 255);
+    for (int x : {-1000, -5, 636}) {
+        for (int y : {-10, 470, 1000}) {
+            EXPECT_EQ(kit_draw_formatted_text(x, y, white, "%s", "WWWW"), 0);
+        }
+    }
+    kit_clear_draw_target();
+    kit_set_draw_bright(0, 255, 255);
+    kit_draw_formatted_text(10, 10, white, "W");
+    Box box = lit_box(0x07ff);
+    EXPECT_GT(box.lit, 5);
+}
+
+TEST_F(TextTest, TheFontIsChosenAtFirstUseAndLogged) {
+    EXPECT_EQ(log_text().find("font: "), std::string::npos);
+    kit_draw_formatted_text(0, 0, 0, "x");
+    const std::string log = log_text();
+    // No "ＭＳ ゴシック" here: the Japanese gothic stands in.
+    EXPECT_NE(log.find("font: "), std::string::npos) << log;
+    EXPECT_NE(log.find("IPAGothic"), std::string::npos) << log;
+}
+
+TEST_F(TextTest, NoFormatIsAFailure) {
+    EXPECT_EQ(kit_draw_formatted_text(0, 0, 0, nullptr), -1);
+    EXPECT_NE(log_text().find("kit_draw_formatted_text: no format"), std::string::npos);
+}
+
+}  // namespace
