@@ -19,14 +19,6 @@ cp -r "$run_dir/image" "$game/"
 
 e2e_start_display 1024x768
 
-# Held across at least one title frame (200 ms each), released before the next screen reads the key.
-press() {
-  e2e_key_down "$1" "$2"
-  sleep 0.45
-  e2e_key_up "$1" "$2"
-  sleep 0.3
-}
-
 # Thousandths of the screenshot's pixels that differ from a picture drawn on black.
 differs_from() {
   local expected="$E2E_WORK/expected.png" count
@@ -34,6 +26,25 @@ differs_from() {
   count=$(compare -metric AE -fuzz 8% "$1" "$expected" null: 2>&1 || true)
   count=${count%% *}
   echo $((${count%.*} * 1000 / (640 * 480)))
+}
+
+# wait_for_screen WINDOW NAME PICTURE: captures NAME until it shows PICTURE (slow builds take a while).
+wait_for_screen() {
+  local deadline=$((SECONDS + 20)) shot
+  while ((SECONDS < deadline)); do
+    shot=$(e2e_capture "$1" "$2")
+    [[ $(differs_from "$shot" "$3") -lt 30 ]] && return 0
+    sleep 0.2
+  done
+  e2e_fail "the $2 screen does not show $(basename "$3")"
+}
+
+# press_until WINDOW KEY NAME PICTURE: holds KEY until the next screen shows, then lets it go. A held
+# key is one press, so the next screen waits for a fresh one.
+press_until() {
+  e2e_key_down "$1" "$2"
+  wait_for_screen "$1" "$3" "$4"
+  e2e_key_up "$1" "$2"
 }
 
 rm -f "$game/Log.txt"
@@ -49,19 +60,12 @@ e2e_wait_exit "$E2E_LAST_PID" 10
 [[ $E2E_EXIT_CODE == 255 ]] || e2e_fail "the second copy ended with $E2E_EXIT_CODE, not 255"
 e2e_running "$first" || e2e_fail "the first copy did not survive the second"
 
-sleep 0.5
-title=$(e2e_capture "$window" title)
-[[ $(differs_from "$title" "$game/image/opening.btr") -lt 30 ]] || e2e_fail "the title picture is not shown"
-
-press "$window" z  # title: into the game
-hub=$(e2e_capture "$window" hub)
-[[ $(differs_from "$hub" "$game/image/interval_b.btr") -lt 30 ]] || e2e_fail "the hub is not shown"
-press "$window" z  # hub: next battle
-sleep 0.3
-encounter=$(e2e_capture "$window" encounter)
-on_battle=$(differs_from "$encounter" "$game/image/battle_back.btr")
-[[ $on_battle -lt 30 ]] || e2e_fail "the encounter does not show the battle background ($on_battle/1000 differ)"
-[[ $(differs_from "$encounter" "$game/image/interval_b.btr") -gt 100 ]] || e2e_fail "the encounter looks like the hub"
+wait_for_screen "$window" title "$game/image/opening.btr"
+press_until "$window" z hub "$game/image/interval_b.btr"
+press_until "$window" z encounter "$game/image/battle_back.btr"
+# The comparison tells screens apart (a broken one would call every screen a match).
+[[ $(differs_from "$E2E_WORK/encounter.png" "$game/image/interval_b.btr") -gt 100 ]] ||
+  e2e_fail "the encounter looks like the hub"
 
 e2e_key_down "$window" Escape
 e2e_wait_exit "$first" 10
