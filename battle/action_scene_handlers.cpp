@@ -88,9 +88,7 @@ void run_enemy_attack_magic(const SceneContext& c) {
     scene_enemy_attack_magic(view_of(c), c.scene, &c.battle->hero_hp, &c.battle->last_roll);
 }
 void run_enemy_attack_magic_result(const SceneContext& c) { scene_enemy_attack_magic_result(view_of(c), c.scene); }
-void run_enemy_heal_magic(const SceneContext& c) {
-    scene_enemy_heal_magic(view_of(c), c.scene, &c.battle->enemy_hp);
-}
+void run_enemy_heal_magic(const SceneContext& c) { scene_enemy_heal_magic(view_of(c), c.scene, &c.battle->enemy_hp); }
 void run_enemy_heal_magic_result(const SceneContext& c) { scene_enemy_heal_magic_result(view_of(c), c.scene); }
 
 // The enemy's status and strengthening spells.
@@ -103,9 +101,7 @@ void run_enemy_paralysis_magic(const SceneContext& c) {
 void run_enemy_sleep_magic(const SceneContext& c) {
     scene_enemy_status_magic(view_of(c), c.scene, &c.battle->last_roll, SceneEnemySleepMagicResult);
 }
-void run_enemy_attack_up(const SceneContext& c) {
-    scene_enemy_attack_up(view_of(c), c.scene, &c.battle->enemy_attack);
-}
+void run_enemy_attack_up(const SceneContext& c) { scene_enemy_attack_up(view_of(c), c.scene, &c.battle->enemy_attack); }
 void run_enemy_defence_up(const SceneContext& c) {
     scene_enemy_defence_up(view_of(c), c.scene, &c.battle->enemy_defence);
 }

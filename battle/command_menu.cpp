@@ -22,7 +22,7 @@ constexpr MenuEntry command_entries[CommandEntries] = {
 
 constexpr int Magic1Entries = 5;
 constexpr MenuEntry magic_1_entries[Magic1Entries] = {
-    {477, 338, SceneAttackMagic},    {477, 360, SceneHealMagic}, {477, 383, ScenePoisonMagic},
+    {477, 338, SceneAttackMagic},    {477, 360, SceneHealMagic},  {477, 383, ScenePoisonMagic},
     {477, 410, SceneParalysisMagic}, {512, 430, SceneMagicMenu2},
 };
 
@@ -62,8 +62,7 @@ void update_magic_page(int* menu_cursor, const int* key_hold, SceneCode* scene, 
 }
 
 void draw_menu_scene(const ActionView& view, int picture, int* menu_cursor, SceneCode* scene,
-                     void (*update)(int*, const int*, SceneCode*), const MenuEntry* entries,
-                     int entry_count) {
+                     void (*update)(int*, const int*, SceneCode*), const MenuEntry* entries, int entry_count) {
     draw_action_background(view);
     kit_draw_image(MenuX, MenuY, picture, 1);
     update(menu_cursor, view.key_hold, scene);
@@ -101,26 +100,25 @@ void update_magic_menu_2(int* menu_cursor, const int* key_hold, SceneCode* scene
 }
 
 void scene_command_menu(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->command_menu, menu_cursor, scene, update_command_menu,
-                    command_entries, CommandEntries);
+    draw_menu_scene(view, view.screen.images->command_menu, menu_cursor, scene, update_command_menu, command_entries,
+                    CommandEntries);
 }
 
 void scene_magic_menu_1(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->magic_menu_1, menu_cursor, scene, update_magic_menu_1,
-                    magic_1_entries, Magic1Entries);
+    draw_menu_scene(view, view.screen.images->magic_menu_1, menu_cursor, scene, update_magic_menu_1, magic_1_entries,
+                    Magic1Entries);
 }
 
 void scene_magic_menu_2(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->magic_menu_2, menu_cursor, scene, update_magic_menu_2,
-                    magic_2_entries, Magic2Entries);
+    draw_menu_scene(view, view.screen.images->magic_menu_2, menu_cursor, scene, update_magic_menu_2, magic_2_entries,
+                    Magic2Entries);
 }
 
 void scene_special_move(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
     draw_action_status(view);
     if (view.battle->special_gauge == GaugeFull) {
-        draw_message_line(1, view.screen.text_colour,
-                                "必殺「 ファイナルアルティメットアタック 」！！");
+        draw_message_line(1, view.screen.text_colour, "必殺「 ファイナルアルティメットアタック 」！！");
         if (key_pressed(view.key_hold, KeyZ)) *scene = SceneSpecialMoveJoke;
     } else {
         draw_message_line(1, view.screen.text_colour, "必殺ゲージが足りない");

@@ -29,8 +29,7 @@ void show_enemy_attack_result(int hero_defence, int enemy_attack, int last_roll,
                               SceneCode* scene, const int* key_hold) {
     draw_message_line(1, text_colour, "敵は通常攻撃した");
     const int hits = hero_defence < enemy_attack;
-    draw_damage_line(hits, hits ? attack_damage(hero_defence, enemy_attack, last_roll, hero_guard) : 0,
-                     text_colour);
+    draw_damage_line(hits, hits ? attack_damage(hero_defence, enemy_attack, last_roll, hero_guard) : 0, text_colour);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
@@ -84,7 +83,8 @@ void scene_enemy_herb(const ActionView& view, SceneCode* scene, int* enemy_hp) {
 
 void scene_enemy_herb_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_enemy_herb_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene, view.key_hold);
+    show_enemy_herb_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene,
+                           view.key_hold);
     draw_action_status(view);
 }
 

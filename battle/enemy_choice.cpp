@@ -16,15 +16,9 @@ struct ActionRange {
 
 // Rows in draw order; each row holds the draws above the previous row's last one.
 constexpr ActionRange action_ranges[ActionCount] = {
-    {4, 2, SceneEnemyAttack},
-    {7, 5, SceneEnemyDefend},
-    {10, 10, SceneEnemyHerb},
-    {15, 13, SceneEnemyAttackMagic},
-    {17, 17, SceneEnemyHealMagic},
-    {21, 21, SceneEnemyPoisonMagic},
-    {24, 24, SceneEnemyParalysisMagic},
-    {27, 27, SceneEnemySleepMagic},
-    {29, 29, SceneEnemyAttackUp},
+    {4, 2, SceneEnemyAttack},           {7, 5, SceneEnemyDefend},       {10, 10, SceneEnemyHerb},
+    {15, 13, SceneEnemyAttackMagic},    {17, 17, SceneEnemyHealMagic},  {21, 21, SceneEnemyPoisonMagic},
+    {24, 24, SceneEnemyParalysisMagic}, {27, 27, SceneEnemySleepMagic}, {29, 29, SceneEnemyAttackUp},
     {30, 30, SceneEnemyDefenceUp},
 };
 

@@ -20,8 +20,8 @@ void show_hero_attack_result(int enemy_defence, int hero_attack, int enemy_guard
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterHeroAction;
 }
 
-void show_hero_attack_magic_result(int had_mp, int enemy_defence, int hero_attack, int last_roll,
-                                   int text_colour, const int* key_hold, SceneCode* scene) {
+void show_hero_attack_magic_result(int had_mp, int enemy_defence, int hero_attack, int last_roll, int text_colour,
+                                   const int* key_hold, SceneCode* scene) {
     SceneCode next = SceneAfterHeroAction;
     if (!had_mp) {
         draw_message_line(1, text_colour, "MPが足りない");
@@ -86,7 +86,8 @@ void scene_hero_herb(const ActionView& view, SceneCode* scene, int* hero_hp) {
 
 void scene_hero_herb_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    draw_message_line(1, view.screen.text_colour, view.battle->hero_hp == view.screen.hero->max_hp ? "体力が満タンになった" : "50回復した");
+    draw_message_line(1, view.screen.text_colour,
+                      view.battle->hero_hp == view.screen.hero->max_hp ? "体力が満タンになった" : "50回復した");
     if (key_pressed(view.key_hold, KeyZ)) *scene = SceneAfterHeroAction;
     draw_action_status(view);
 }
@@ -127,7 +128,7 @@ void scene_heal_magic(const ActionView& view, SceneCode* scene, int* hero_hp, in
 
 void scene_heal_magic_result(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
-    show_hero_heal_magic_result(view.battle->cast_had_mp, view.battle->hero_hp, view.screen.hero->max_hp, view.screen.text_colour,
-                                view.key_hold, scene);
+    show_hero_heal_magic_result(view.battle->cast_had_mp, view.battle->hero_hp, view.screen.hero->max_hp,
+                                view.screen.text_colour, view.key_hold, scene);
     draw_action_status(view);
 }

@@ -11,8 +11,8 @@ constexpr int AttackMagicCost = 3;
 // Result lines; each writes SceneAfterHeroAction on Z, or SceneCommandMenu after a cast that lacked MP.
 void show_hero_attack_result(int enemy_defence, int hero_attack, int enemy_guard, int last_roll, int text_colour,
                              const int* key_hold, SceneCode* scene);
-void show_hero_attack_magic_result(int had_mp, int enemy_defence, int hero_attack, int last_roll,
-                                   int text_colour, const int* key_hold, SceneCode* scene);
+void show_hero_attack_magic_result(int had_mp, int enemy_defence, int hero_attack, int last_roll, int text_colour,
+                                   const int* key_hold, SceneCode* scene);
 void show_hero_heal_magic_result(int had_mp, int hero_hp, int hero_max_hp, int text_colour, const int* key_hold,
                                  SceneCode* scene);
 

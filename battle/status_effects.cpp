@@ -18,8 +18,8 @@ struct SideTexts {
 };
 
 constexpr SideTexts hero_side = {
-    "毒のダメージを受けている", "毒がなおった",     "体がしびれて動けない", "マヒがなおった",
-    "眠ってしまって動けない",   "眠気が覚めた",     SceneCommandMenu,       SceneAfterHeroAction,
+    "毒のダメージを受けている", "毒がなおった", "体がしびれて動けない", "マヒがなおった",
+    "眠ってしまって動けない",   "眠気が覚めた", SceneCommandMenu,       SceneAfterHeroAction,
 };
 
 constexpr SideTexts enemy_side = {
@@ -92,8 +92,7 @@ void show_hero_paralysis_turn(int roll, int text_colour, SceneCode* scene, Statu
     show_paralysis_turn(hero_side, roll, text_colour, scene, hero_status, key_hold);
 }
 
-void show_hero_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
-                          const int* key_hold) {
+void show_hero_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status, const int* key_hold) {
     show_sleep_turn(hero_side, roll, text_colour, scene, hero_status, key_hold);
 }
 

@@ -5,12 +5,10 @@
 #include "action_view.h"
 
 // Message operations, called once per frame by their message scene with the stored roll.
-void show_hero_poison_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
-                           const int* key_hold);
+void show_hero_poison_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status, const int* key_hold);
 void show_hero_paralysis_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
                               const int* key_hold);
-void show_hero_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
-                          const int* key_hold);
+void show_hero_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status, const int* key_hold);
 void show_enemy_poison_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* enemy_status,
                             const int* key_hold);
 void show_enemy_paralysis_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* enemy_status,

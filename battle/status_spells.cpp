@@ -6,9 +6,9 @@
 namespace {
 
 // A hero status spell's result: s is the spell's status, takes_line the line when it takes.
-void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                               const int* key_hold, int text_colour, StatusEffect* enemy_status, SceneCode* scene,
-                               StatusEffect s, const char* takes_line) {
+void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                               int text_colour, StatusEffect* enemy_status, SceneCode* scene, StatusEffect s,
+                               const char* takes_line) {
     const char* line = "うまくきまらなかった";
     SceneCode next = SceneAfterHeroAction;
     if (had_mp) {
@@ -47,8 +47,8 @@ void resolve_enemy_status_magic(int hero_magic, int enemy_resistance, int last_r
 }
 
 // Cast step of the hero's paralysis and sleep: the status itself is set by the result screen.
-void cast_hero_status_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll,
-                            int* cast_had_mp, int cost, SceneCode result_scene, StatusEffect* poison_target) {
+void cast_hero_status_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll, int* cast_had_mp,
+                            int cost, SceneCode result_scene, StatusEffect* poison_target) {
     const BattleState& battle = *view.battle;
     // Rolled even when the MP is short.
     store_roll(last_roll);
@@ -63,8 +63,8 @@ void cast_hero_status_magic(const ActionView& view, SceneCode* scene, int* hero_
     draw_action_status(view);
 }
 
-void cast_hero_strengthening(const ActionView& view, SceneCode* scene, int* hero_mp, int* value,
-                             int* cast_had_mp, SceneCode result_scene) {
+void cast_hero_strengthening(const ActionView& view, SceneCode* scene, int* hero_mp, int* value, int* cast_had_mp,
+                             SceneCode result_scene) {
     *cast_had_mp = *hero_mp >= StrengtheningCost;
     if (*cast_had_mp) {
         *value += StrengtheningStep;
@@ -82,8 +82,8 @@ void cast_enemy_strengthening(const ActionView& view, SceneCode* scene, int* val
     draw_action_status(view);
 }
 
-void draw_enemy_strengthening_result(const int* key_hold, int text_colour, SceneCode* scene,
-                                     const char* cast_line, const char* result_line) {
+void draw_enemy_strengthening_result(const int* key_hold, int text_colour, SceneCode* scene, const char* cast_line,
+                                     const char* result_line) {
     draw_message_line(1, text_colour, "%s", cast_line);
     draw_message_line(2, text_colour, "%s", result_line);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
@@ -99,22 +99,20 @@ bool status_spell_takes(int last_roll, int hero_magic, int enemy_resistance) {
     return last_roll % divisor != 0;
 }
 
-void show_hero_poison_magic_result(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                                   const int* key_hold, int text_colour, StatusEffect* enemy_status,
-                                   SceneCode* scene) {
+void show_hero_poison_magic_result(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                                   int text_colour, StatusEffect* enemy_status, SceneCode* scene) {
     resolve_hero_status_magic(had_mp, hero_magic, enemy_resistance, last_roll, key_hold, text_colour, enemy_status,
                               scene, StatusPoison, "敵は毒におかされた");
 }
 
-void resolve_hero_paralysis_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                                  const int* key_hold, int text_colour, StatusEffect* enemy_status,
-                                  SceneCode* scene) {
+void resolve_hero_paralysis_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                                  int text_colour, StatusEffect* enemy_status, SceneCode* scene) {
     resolve_hero_status_magic(had_mp, hero_magic, enemy_resistance, last_roll, key_hold, text_colour, enemy_status,
                               scene, StatusParalysis, "敵は麻痺した");
 }
 
-void resolve_hero_sleep_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                              const int* key_hold, int text_colour, StatusEffect* enemy_status, SceneCode* scene) {
+void resolve_hero_sleep_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                              int text_colour, StatusEffect* enemy_status, SceneCode* scene) {
     resolve_hero_status_magic(had_mp, hero_magic, enemy_resistance, last_roll, key_hold, text_colour, enemy_status,
                               scene, StatusSleep, "敵は眠った");
 }
@@ -167,10 +165,9 @@ void scene_poison_magic(const ActionView& view, SceneCode* scene, int* hero_mp, 
                            enemy_status);
 }
 
-void scene_paralysis_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll,
-                           int* cast_had_mp) {
-    cast_hero_status_magic(view, scene, hero_mp, last_roll, cast_had_mp, ParalysisMagicCost,
-                           SceneParalysisMagicResult, nullptr);
+void scene_paralysis_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll, int* cast_had_mp) {
+    cast_hero_status_magic(view, scene, hero_mp, last_roll, cast_had_mp, ParalysisMagicCost, SceneParalysisMagicResult,
+                           nullptr);
 }
 
 void scene_sleep_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll, int* cast_had_mp) {
@@ -182,8 +179,7 @@ void scene_attack_up(const ActionView& view, SceneCode* scene, int* hero_mp, int
     cast_hero_strengthening(view, scene, hero_mp, hero_attack, cast_had_mp, SceneAttackUpResult);
 }
 
-void scene_defence_up(const ActionView& view, SceneCode* scene, int* hero_mp, int* hero_defence,
-                      int* cast_had_mp) {
+void scene_defence_up(const ActionView& view, SceneCode* scene, int* hero_mp, int* hero_defence, int* cast_had_mp) {
     cast_hero_strengthening(view, scene, hero_mp, hero_defence, cast_had_mp, SceneDefenceUpResult);
 }
 

@@ -14,14 +14,12 @@ constexpr int StrengtheningStep = 5;
 bool status_spell_takes(int last_roll, int hero_magic, int enemy_resistance);
 
 // Hero status spells' result lines; they may set enemy_status and write the successor on Z.
-void show_hero_poison_magic_result(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                                   const int* key_hold, int text_colour, StatusEffect* enemy_status,
-                                   SceneCode* scene);
-void resolve_hero_paralysis_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                                  const int* key_hold, int text_colour, StatusEffect* enemy_status,
-                                  SceneCode* scene);
-void resolve_hero_sleep_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll,
-                              const int* key_hold, int text_colour, StatusEffect* enemy_status, SceneCode* scene);
+void show_hero_poison_magic_result(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                                   int text_colour, StatusEffect* enemy_status, SceneCode* scene);
+void resolve_hero_paralysis_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                                  int text_colour, StatusEffect* enemy_status, SceneCode* scene);
+void resolve_hero_sleep_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
+                              int text_colour, StatusEffect* enemy_status, SceneCode* scene);
 void show_hero_attack_up_result(int had_mp, const int* key_hold, int text_colour, SceneCode* scene);
 void show_hero_defence_up_result(int had_mp, const int* key_hold, int text_colour, SceneCode* scene);
 
@@ -38,12 +36,10 @@ void show_enemy_defence_up_result(const int* key_hold, int text_colour, SceneCod
 // Hero cast steps, one frame each; cast_had_mp keeps the MP verdict for the result screen.
 void scene_poison_magic(const ActionView& view, SceneCode* scene, int* hero_mp, StatusEffect* enemy_status,
                         int* last_roll, int* cast_had_mp);
-void scene_paralysis_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll,
-                           int* cast_had_mp);
+void scene_paralysis_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll, int* cast_had_mp);
 void scene_sleep_magic(const ActionView& view, SceneCode* scene, int* hero_mp, int* last_roll, int* cast_had_mp);
 void scene_attack_up(const ActionView& view, SceneCode* scene, int* hero_mp, int* hero_attack, int* cast_had_mp);
-void scene_defence_up(const ActionView& view, SceneCode* scene, int* hero_mp, int* hero_defence,
-                      int* cast_had_mp);
+void scene_defence_up(const ActionView& view, SceneCode* scene, int* hero_mp, int* hero_defence, int* cast_had_mp);
 
 // Hero result screens.
 void scene_poison_magic_result(const ActionView& view, SceneCode* scene, StatusEffect* enemy_status);

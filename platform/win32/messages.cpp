@@ -176,6 +176,7 @@ int win32_dispatch_pending() {
 
 BOOL GetMessageA(MSG* message, HWND window, UINT filter_min, UINT filter_max) {
     if (message == nullptr || (window != nullptr && window_of(window) == nullptr)) return -1;
+    ensure_host();
     bool hook_ran = false;
     for (;;) {
         pump_host_events();

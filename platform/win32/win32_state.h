@@ -138,3 +138,5 @@ void remove_timers_of_window(HWND window);
 void pump_host_events();
 
 uint64_t now_ms();
+// Starts the host on first use, as a Windows program finds its desktop there; false without a display.
+bool ensure_host();

@@ -2,6 +2,7 @@
 // single-instance search, icons and message boxes.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -69,6 +70,16 @@ void apply_class_icon(const Window& window) {
 
 Win32State win32{};
 
+bool ensure_host() {
+    static bool shut_down_at_exit = false;
+    if (host_init() != 0) return false;
+    if (!shut_down_at_exit) {
+        shut_down_at_exit = true;
+        std::atexit(host_quit);
+    }
+    return true;
+}
+
 Window* window_of(HWND window) { return handle_lookup(win32.windows, HandleKindWindow, window); }
 
 HWND window_handle(int slot) { return reinterpret_cast<HWND>(handle_of(win32.windows, HandleKindWindow, slot)); }
@@ -131,7 +142,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* window_class) {
 HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     const int class_index = class_index_of(class_name);
-    if (class_index < 0 || (parent != nullptr && window_of(parent) == nullptr)) return nullptr;
+    if (class_index < 0 || (parent != nullptr && window_of(parent) == nullptr) || !ensure_host()) return nullptr;
     const int slot = handle_allocate(win32.windows);
     if (slot < 0) return nullptr;
     Window& window = win32.windows.items[slot];
@@ -233,7 +244,7 @@ HWND FindWindowA(LPCSTR class_name, LPCSTR window_name) {
 int GetSystemMetrics(int index) {
     int width = 0;
     int height = 0;
-    host_desktop_size(&width, &height);
+    if (ensure_host()) host_desktop_size(&width, &height);
     if (index == SM_CXSCREEN) return width;
     if (index == SM_CYSCREEN) return height;
     return 0;
@@ -317,6 +328,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         default: break;
     }
     const Window* window = window_of(owner);
+    ensure_host();  // without a display the host prints the box instead
     present_drawn_windows();
     // The host's box blocks until dismissed, so the owner's timer messages wait meanwhile and resume
     // with a single tick afterwards; a test's hook can play the box's own message loop instead.

@@ -83,21 +83,15 @@ TEST_F(EnemyActions, AttackAndAttackMagicDamage) {
     const char* attack = "敵は通常攻撃した";
     const char* magic = "敵は攻撃魔法を唱えた";
     const Case cases[] = {
-        {SceneEnemyAttack, 1, 0, 43, 30, attack},
-        {SceneEnemyAttack, 1, 0, 49, 60, attack},
-        {SceneEnemyAttack, 1, 1, 43, 15, attack},
-        {SceneEnemyAttack, 1, 1, 49, 30, attack},
+        {SceneEnemyAttack, 1, 0, 43, 30, attack},     {SceneEnemyAttack, 1, 0, 49, 60, attack},
+        {SceneEnemyAttack, 1, 1, 43, 15, attack},     {SceneEnemyAttack, 1, 1, 49, 30, attack},
         {SceneEnemyAttack, 2, 1, 1, 15, attack},  // base 31 halves to 15
-        {SceneEnemyAttack, 40, 0, 0, 60, attack},
-        {SceneEnemyAttack, 40, 1, 0, 30, attack},
+        {SceneEnemyAttack, 40, 0, 0, 60, attack},     {SceneEnemyAttack, 40, 1, 0, 30, attack},
         {SceneEnemyAttack, 40, 0, 80, 30, attack},  // a multiple of the margin
-        {SceneEnemyAttack, 0, 0, 43, 0, attack},
-        {SceneEnemyAttack, -5, 1, 43, 0, attack},
+        {SceneEnemyAttack, 0, 0, 43, 0, attack},      {SceneEnemyAttack, -5, 1, 43, 0, attack},
         {SceneEnemyAttackMagic, 1, 1, 43, 31, magic},  // margin 3, the guard does not count
-        {SceneEnemyAttackMagic, 1, 0, 44, 32, magic},
-        {SceneEnemyAttackMagic, 1, 0, 63, 60, magic},
-        {SceneEnemyAttackMagic, 1, 0, 7, 62, magic},
-        {SceneEnemyAttackMagic, 0, 0, 43, 0, magic},
+        {SceneEnemyAttackMagic, 1, 0, 44, 32, magic}, {SceneEnemyAttackMagic, 1, 0, 63, 60, magic},
+        {SceneEnemyAttackMagic, 1, 0, 7, 62, magic},  {SceneEnemyAttackMagic, 0, 0, 43, 0, magic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scene " << c.action << " margin " << c.margin << " roll " << c.roll);

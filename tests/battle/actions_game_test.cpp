@@ -80,7 +80,7 @@ std::vector<int> first_frames_showing(const std::vector<Frame>& frames, const st
 }
 
 class WholeGame : public GameFolderTest {
-protected:
+   protected:
     Player play(bool defends) {
         Player player;
         player.defends = defends;
@@ -107,11 +107,11 @@ protected:
 TEST_F(WholeGame, AttackingEveryTurnClearsTheGameAndReturnsToTheTitle) {
     const Player player = play(false);
     ASSERT_LT(player.frames.size(), static_cast<size_t>(FrameLimit));
-    const std::vector<int> milestones = first_frames_showing(
-        player.frames, {text(25, 350, "マモンに勝った"), text(25, 350, "ベルフェゴールに勝った"),
-                        text(25, 350, "アスモデウスに勝った"), text(25, 350, "アスタロトがあらわれた"),
-                        text(475, 225, "ＨＰ　791／791"), text(25, 350, "アスタロトに勝った"), cleared_picture,
-                        title_picture});
+    const std::vector<int> milestones =
+        first_frames_showing(player.frames, {text(25, 350, "マモンに勝った"), text(25, 350, "ベルフェゴールに勝った"),
+                                             text(25, 350, "アスモデウスに勝った"),
+                                             text(25, 350, "アスタロトがあらわれた"), text(475, 225, "ＨＰ　791／791"),
+                                             text(25, 350, "アスタロトに勝った"), cleared_picture, title_picture});
     for (size_t i = 0; i < milestones.size(); ++i) EXPECT_NE(milestones[i], -1) << "milestone " << i;
     EXPECT_EQ(first_frames_showing(player.frames, {text(25, 350, "マモンに負けた")}), std::vector<int>{-1});
     // The fourth battle starts the hero with the full HP of the run's first roll; the game ends at a
@@ -124,8 +124,7 @@ TEST_F(WholeGame, DefendingEveryTurnLosesTheFirstBattle) {
     const Player player = play(true);
     ASSERT_LT(player.frames.size(), static_cast<size_t>(FrameLimit));
     const std::vector<int> milestones = first_frames_showing(
-        player.frames,
-        {text(25, 350, "防御した"), text(25, 350, "マモンに負けた"), game_over_picture, title_picture});
+        player.frames, {text(25, 350, "防御した"), text(25, 350, "マモンに負けた"), game_over_picture, title_picture});
     for (size_t i = 0; i < milestones.size(); ++i) EXPECT_NE(milestones[i], -1) << "milestone " << i;
     EXPECT_EQ(first_frames_showing(player.frames, {text(25, 350, "マモンに勝った")}), std::vector<int>{-1});
     expect_replay_gives_the_same_game(player);

@@ -12,15 +12,10 @@ TEST_F(HeroActions, NormalAttackDamageAndItsResultLine) {
         int damage;
     };
     const Case cases[] = {
-        {40, 0, 1234, 64},  // 1234 % 40 = 34, not critical
-        {40, 1, 1234, 32},
-        {25, 0, 0, 60},  // roll 0: critical, remainder 0
-        {25, 1, 0, 30},
-        {1, 0, 43, 30},
-        {1, 1, 43, 15},
-        {5, 0, 7, 64},  // critical, remainder 2
-        {5, 1, 7, 32},
-        {2, 1, 1, 15},  // base 31 guarded truncates
+        {40, 0, 1234, 64},                                                 // 1234 % 40 = 34, not critical
+        {40, 1, 1234, 32}, {25, 0, 0, 60},                                 // roll 0: critical, remainder 0
+        {25, 1, 0, 30},    {1, 0, 43, 30}, {1, 1, 43, 15}, {5, 0, 7, 64},  // critical, remainder 2
+        {5, 1, 7, 32},     {2, 1, 1, 15},                                  // base 31 guarded truncates
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "margin " << c.margin << " guard " << c.guard << " roll " << c.roll);

@@ -18,11 +18,7 @@ KeyHold keys_pressed(std::initializer_list<int> keys) {
 TEST(CommandMenuMovement, EveryEntryAndArrowKey) {
     // Rows: from entry 0 to 4; columns: Up, Down, Left, Right; -1 = no move.
     const int expected[5][4] = {
-        {-1, 2, -1, 1},
-        {-1, 3, 0, 2},
-        {0, 4, 1, 3},
-        {1, -1, 2, 4},
-        {2, -1, 3, -1},
+        {-1, 2, -1, 1}, {-1, 3, 0, 2}, {0, 4, 1, 3}, {1, -1, 2, 4}, {2, -1, 3, -1},
     };
     for (int from = 0; from < 5; ++from) {
         for (int k = 0; k < 4; ++k) {
@@ -76,9 +72,8 @@ TEST(CommandMenuChoice, ZPicksTheEntryTheCursorHoldsAfterThisFramesMove) {
         int cursor;
     };
     const Case cases[] = {
-        {0, NoKey, SceneHeroAttack, 0},    {1, NoKey, SceneHeroDefend, 1},
-        {2, NoKey, SceneMagicMenu1, 2},    {3, NoKey, SceneSpecialMove, 3},
-        {4, NoKey, SceneHeroHerb, 4},      {2, KeyDown, SceneHeroHerb, 4},
+        {0, NoKey, SceneHeroAttack, 0},    {1, NoKey, SceneHeroDefend, 1}, {2, NoKey, SceneMagicMenu1, 2},
+        {3, NoKey, SceneSpecialMove, 3},   {4, NoKey, SceneHeroHerb, 4},   {2, KeyDown, SceneHeroHerb, 4},
         {0, KeyRight, SceneHeroDefend, 1}, {0, KeyUp, SceneHeroAttack, 0},
     };
     for (const Case& c : cases) {
@@ -214,9 +209,9 @@ TEST_F(MenuScenes, SpecialMoveAtAFullGaugeShowsTheAnswerWithTheGaugeEmptied) {
     ASSERT_EQ(scene, SceneSpecialMoveJoke);
 
     draws = frame();
-    EXPECT_EQ(message_lines(draws), (std::vector<Line>{{1, "って何？"},
-                                                       {2, "必殺技とかまだ覚えてないけど・・・"},
-                                                       {3, "ていうか、覚える気ないよ？"}}));
+    EXPECT_EQ(message_lines(draws),
+              (std::vector<Line>{
+                  {1, "って何？"}, {2, "必殺技とかまだ覚えてないけど・・・"}, {3, "ていうか、覚える気ないよ？"}}));
     EXPECT_EQ(battle.special_gauge, 0);
     const int status = status_display_index(draws);
     ASSERT_GT(status, 3);

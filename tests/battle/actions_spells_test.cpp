@@ -66,8 +66,8 @@ TEST_F(Spells, HeroStatusSpellsReplacementAndMp) {
         {SceneSleepMagic, 9, StatusNone, Misses, StatusNone, 9, short_mp, SceneCommandMenu},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scene " << c.cast << " mp " << c.mp << " status " << c.before
-                                        << " roll " << c.roll);
+        SCOPED_TRACE(testing::Message() << "scene " << c.cast << " mp " << c.mp << " status " << c.before << " roll "
+                                        << c.roll);
         start_battle(0);
         battle.hero_mp = c.mp;
         battle.enemy_status = c.before;

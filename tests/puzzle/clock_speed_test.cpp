@@ -104,6 +104,7 @@ TEST(UpdateClockAndSpeed, AJumpPastAMinuteStartsTheNewMinuteAtThatTick)
 TEST(UpdateClockAndSpeed, TheElapsedTimeStaysExactAcrossTheWrapOfTheLow32Bits)
 {
     reset_game();
+    vs_mode = 0;
     game_state = StatePlaying;
     const time_t before_wrap = (static_cast<time_t>(1) << 32) - 3;
     fake_now = before_wrap;

@@ -10,6 +10,9 @@
 
 #include "host_headless.h"
 #include "win32_testing.h"
+#include "board.h"
+#include "game_state.h"
+#include "gravity_rise.h"
 #include "window.h"
 
 time_t fake_now = 1700000000;
@@ -179,6 +182,13 @@ int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()
 {
     win32_reset();
     headless_reset();
+    // The values a fresh process starts with, which no new game resets.
+    game_state = StateTitle;
+    vs_mode = 0;
+    menu_index = 0;
+    gravity_countdown = 0;
+    board_p1.rise_ticks = -1;
+    board_p2.rise_ticks = -1;
     if (setup) {
         setup();
     }

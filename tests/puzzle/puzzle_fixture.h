@@ -33,7 +33,7 @@ constexpr int RingWidth = 4;
 // 16 test pictures.
 void enter_test_folder(bool with_pictures);
 
-// Runs WinMain from a fresh platform state; `body` runs once, when the message loop first waits, with
+// Runs WinMain as a fresh process would (platform and program-lifetime values reset); `body` runs once, when the message loop first waits, with
 // the program's window. The window is closed afterwards if the body left it open. Returns WinMain's result.
 // `setup` runs after the platform reset, before WinMain.
 int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup = nullptr);

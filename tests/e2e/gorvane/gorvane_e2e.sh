@@ -1,91 +1,79 @@
 #!/usr/bin/env bash
-# gorvane_e2e.sh RUN_DIR WORK_DIR: starts a copy of the program with its pictures in WORK_DIR under Xvfb
-# and plays it as a user would: the window, the log, a second copy, Z from the title to the first
-# battle's encounter, then Esc.
-set -euo pipefail
+# gorvane_e2e.sh RUN_DIR: a copy of the program and its pictures, played under Xvfb as a user would:
+# the window, the log, a second copy, Z from the title through the hub to the first battle's encounter,
+# Esc; then a second run ended by the window's close box.
+source "$E2E_LIB"
 run_dir=$1
-work=$2
+# Sanitizer builds: the display libraries SDL loads and unloads leave allocations that leak checking
+# cannot even name; our own leaks are checked by the unit tests on the headless host.
+export ASAN_OPTIONS=detect_leaks=0
+# A session of its own, so that the single-instance lock sees only this test's copies.
+export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-if [[ -z "${GORVANE_E2E_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env GORVANE_E2E_DISPLAY=1 "$0" "$@"
-fi
+game="$E2E_WORK/game"
+rm -rf "$game"
+mkdir -p "$game"
+cp "$run_dir/Gorvane" "$game/"
+cp -r "$run_dir/image" "$game/"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+e2e_start_display 1024x768
 
-rm -rf "$work"
-mkdir -p "$work"
-cp "$run_dir/Gorvane" "$work/"
-cp -r "$run_dir/image" "$work/"
-cd "$work"
-
-pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-./Gorvane &
-first=$!
-pids+=("$first")
-
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Gorvane$' 2>/dev/null | head -1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || fail "no window titled Gorvane"
-[[ "$(xdotool getwindowname "$window")" == "Gorvane" ]] || fail "window title"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480"
-[[ -s Log.txt ]] || fail "no Log.txt written"
-
-# A second copy ends at start-up with -1 and leaves the first alone.
-set +e
-timeout 10 ./Gorvane
-second=$?
-set -e
-[[ $second == 255 ]] || fail "second copy ended with $second, not 255"
-kill -0 "$first" 2>/dev/null || fail "the first copy did not survive the second"
-
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-
-# Held long enough for a title frame (200 ms each) to see it, released before the next screen reads it.
+# Held across at least one title frame (200 ms each), released before the next screen reads the key.
 press() {
-  xdotool keydown --window "$window" "$1"
+  e2e_key_down "$1" "$2"
   sleep 0.45
-  xdotool keyup --window "$window" "$1"
+  e2e_key_up "$1" "$2"
   sleep 0.3
 }
 
-shot() { xwd -silent -id "$window" | convert xwd:- "$1"; }
-
-# Pixels of the screenshot that differ from the picture (drawn on black, as the kit's transparency
-# leaves it), in thousandths of the screen.
+# Thousandths of the screenshot's pixels that differ from a picture drawn on black.
 differs_from() {
-  convert "png:$2" -background black -flatten -alpha off "$work/expected.png"
-  local count
-  count=$(compare -metric AE -fuzz 8% "$1" "$work/expected.png" null: 2>&1 || true)
+  local expected="$E2E_WORK/expected.png" count
+  convert "png:$2" -background black -flatten -alpha off "$expected"
+  count=$(compare -metric AE -fuzz 8% "$1" "$expected" null: 2>&1 || true)
   count=${count%% *}
-  echo $(( ${count%.*} * 1000 / (640 * 480) ))
+  echo $((${count%.*} * 1000 / (640 * 480)))
 }
 
+rm -f "$game/Log.txt"
+e2e_start first "$game" ./Gorvane
+first=$E2E_LAST_PID
+window=$(e2e_wait_window Gorvane)
+[[ "$(e2e_window_size "$window")" == "640 480" ]] || e2e_fail "window is $(e2e_window_size "$window"), not 640 480"
+[[ -s "$game/Log.txt" ]] || e2e_fail "no Log.txt written"
+
+# A second copy ends at start-up with -1 and leaves the first alone.
+e2e_start second "$game" ./Gorvane
+e2e_wait_exit "$E2E_LAST_PID" 10
+[[ $E2E_EXIT_CODE == 255 ]] || e2e_fail "the second copy ended with $E2E_EXIT_CODE, not 255"
+e2e_running "$first" || e2e_fail "the first copy did not survive the second"
+
 sleep 0.5
-shot title.png
-[[ $(differs_from title.png image/opening.btr) -lt 30 ]] || fail "the title picture is not shown"
+title=$(e2e_capture "$window" title)
+[[ $(differs_from "$title" "$game/image/opening.btr") -lt 30 ]] || e2e_fail "the title picture is not shown"
 
-press z  # title: into the game
-press z  # hub: next battle
+press "$window" z  # title: into the game
+hub=$(e2e_capture "$window" hub)
+[[ $(differs_from "$hub" "$game/image/interval_b.btr") -lt 30 ]] || e2e_fail "the hub is not shown"
+press "$window" z  # hub: next battle
 sleep 0.3
-shot encounter.png
-on_battle=$(differs_from encounter.png image/battle_back.btr)
-on_hub=$(differs_from encounter.png image/interval_b.btr)
-[[ $on_battle -lt 30 ]] || fail "the encounter does not show the battle background ($on_battle/1000 differ)"
-[[ $on_hub -gt 100 ]] || fail "the encounter looks like the hub"
+encounter=$(e2e_capture "$window" encounter)
+on_battle=$(differs_from "$encounter" "$game/image/battle_back.btr")
+[[ $on_battle -lt 30 ]] || e2e_fail "the encounter does not show the battle background ($on_battle/1000 differ)"
+[[ $(differs_from "$encounter" "$game/image/interval_b.btr") -gt 100 ]] || e2e_fail "the encounter looks like the hub"
 
-xdotool keydown --window "$window" Escape
-set +e
-wait "$first"
-code=$?
-set -e
-pids=()
-[[ $code == 0 ]] || fail "Esc ended the program with $code"
+e2e_key_down "$window" Escape
+e2e_wait_exit "$first" 10
+[[ $E2E_EXIT_CODE == 0 ]] || e2e_fail "Esc ended the program with $E2E_EXIT_CODE"
+xdotool keyup Escape
+
+# The close box ends it with 0 as well.
+e2e_start closed "$game" ./Gorvane
+window=$(e2e_wait_window Gorvane)
+sleep 0.5
+e2e_running "$E2E_LAST_PID" || e2e_fail "the program ended before its window was closed"
+e2e_close "$window"
+e2e_wait_exit "$E2E_LAST_PID" 10
+[[ $E2E_EXIT_CODE == 0 ]] || e2e_fail "closing the window ended the program with $E2E_EXIT_CODE"
 echo "gorvane e2e passed"

@@ -10,6 +10,10 @@ set -euo pipefail
 
 E2E_WORK=${E2E_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")}
 mkdir -p "$E2E_WORK"
+# A session of its own: the games' single-instance locks live in XDG_RUNTIME_DIR, so tests that run side
+# by side never see each other's copies.
+export XDG_RUNTIME_DIR="$E2E_WORK/session"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 E2E_PIDS=()
 E2E_XVFB_PID=
 E2E_LAST_PID=

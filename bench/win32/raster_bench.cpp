@@ -1,0 +1,145 @@
+// Rectangle copies against memcpy of the same bytes, and a whole play-screen frame composed the way
+// the puzzle composes it. Each result carries x_memcpy: its time over a 720x480 memcpy's, measured
+// in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "host_headless.h"
+#include "win32.h"
+#include "win32_testing.h"
+
+namespace {
+
+constexpr int Width = 720;
+constexpr int Height = 480;
+constexpr size_t FrameBytes = static_cast<size_t>(Width) * Height * 4;
+
+double seconds_per_memcpy() {
+    static double result = [] {
+        std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
+        double best = 1e9;
+        for (int round = 0; round < 7; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            constexpr int Copies = 200;
+            for (int i = 0; i < Copies; ++i) {
+                std::memcpy(to.data(), from.data(), FrameBytes);
+                benchmark::ClobberMemory();
+            }
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            best = std::min(best, spent.count() / Copies);
+        }
+        return best;
+    }();
+    return result;
+}
+
+// Runs body per iteration and reports its time as a multiple of one frame's memcpy.
+template <typename Body>
+void measure(benchmark::State& state, Body body) {
+    const double baseline = seconds_per_memcpy();
+    double spent = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        benchmark::ClobberMemory();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_memcpy"] = spent / static_cast<double>(state.iterations()) / baseline;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(FrameBytes));
+}
+
+HDC memory_surface(int width, int height) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, CreateCompatibleBitmap(dc, width, height));
+    PatBlt(dc, 0, 0, width, height, WHITENESS);
+    return dc;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
+    measure(state, [&] { std::memcpy(to.data(), from.data(), FrameBytes); });
+}
+
+void blit_benchmark(benchmark::State& state, DWORD operation) {
+    win32_reset();
+    headless_reset();
+    HDC destination = memory_surface(Width, Height);
+    HDC source = memory_surface(Width, Height);
+    measure(state, [&] { BitBlt(destination, 0, 0, Width, Height, source, 0, 0, operation); });
+    win32_reset();
+}
+
+void BM_BitBltSrcCopy(benchmark::State& state) { blit_benchmark(state, SRCCOPY); }
+void BM_BitBltSrcAnd(benchmark::State& state) { blit_benchmark(state, SRCAND); }
+void BM_BitBltSrcPaint(benchmark::State& state) { blit_benchmark(state, SRCPAINT); }
+
+LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void BM_PlayScreenFrame(benchmark::State& state) {
+    win32_reset();
+    headless_reset();
+    headless_set_borders(0, 0, 0, 0);
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = plain_proc;
+    window_class.lpszClassName = "Bench";
+    RegisterClassExA(&window_class);
+    HWND window = CreateWindowExA(0, "Bench", "Bench", WS_CAPTION, 0, 0, Width, Height, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ShowWindow(window, SW_SHOW);
+    HDC window_dc = GetDC(window);
+    HDC back_dc = CreateCompatibleDC(window_dc);
+    SelectObject(back_dc, CreateCompatibleBitmap(window_dc, Width, Height));
+    HDC image_dc = CreateCompatibleDC(window_dc);
+    auto picture = [&](int width, int height) {
+        HBITMAP bitmap = CreateCompatibleBitmap(window_dc, width, height);
+        HGDIOBJ previous = SelectObject(image_dc, bitmap);
+        PatBlt(image_dc, 0, 0, width, height, WHITENESS);
+        SelectObject(image_dc, previous);
+        return bitmap;
+    };
+    HBITMAP background = picture(Width, Height);
+    HBITMAP blocks[7];
+    for (HBITMAP& block : blocks) block = picture(32, 32);
+    HBITMAP digits = picture(198, 30);
+    HBITMAP strip = picture(720, 49);
+    HBITMAP cursor = picture(144, 40);
+    auto copy = [&](HBITMAP bitmap, int x, int y, int w, int h, int sx, int sy, DWORD operation) {
+        SelectObject(image_dc, bitmap);
+        BitBlt(back_dc, x, y, w, h, image_dc, sx, sy, operation);
+    };
+    measure(state, [&] {
+        copy(background, 0, 0, Width, Height, 0, 0, SRCCOPY);
+        for (int column = 0; column < 6; ++column) {
+            for (int row = 0; row < 13; ++row) {
+                copy(blocks[(column + row) % 7], 48 + 32 * column, 48 + 32 * row - 10, 32, 32, 0, 0, SRCCOPY);
+                copy(blocks[6], 480 + 32 * column, 48 + 32 * row, 32, 32, 0, 0, SRCCOPY);
+            }
+        }
+        for (const int x : {67, 48, 19, 0}) copy(digits, 318 + x, 224, 18, 30, 20 * (x % 9), 0, SRCCOPY);
+        copy(strip, 0, 431, 720, 49, 0, 0, SRCCOPY);
+        for (const int x : {44 + 64, 476 + 64}) {
+            copy(cursor, x, 44 + 192, 72, 40, 72, 0, SRCPAINT);
+            copy(cursor, x, 44 + 192, 72, 40, 0, 0, SRCAND);
+        }
+        BitBlt(window_dc, 0, 0, Width, Height, back_dc, 0, 0, SRCCOPY);
+        PatBlt(back_dc, 0, 0, Width, Height, WHITENESS);
+    });
+    win32_reset();
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_BitBltSrcCopy);
+BENCHMARK(BM_BitBltSrcAnd);
+BENCHMARK(BM_BitBltSrcPaint);
+BENCHMARK(BM_PlayScreenFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
