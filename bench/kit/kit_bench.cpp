@@ -25,18 +25,6 @@ namespace {
 
 constexpr size_t ScreenBytes = size_t{KitScreenWidth} * KitScreenHeight * 2;
 
-// Nanoseconds of one memcpy of a screen, over as many copies as the benchmark ran, right after it.
-double memcpy_ns(benchmark::IterationCount iterations) {
-    static std::vector<uint16_t> from(ScreenBytes / 2, 0x1234), to(ScreenBytes / 2);
-    auto start = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount i = 0; i < iterations; ++i) {
-        std::memcpy(to.data(), from.data(), ScreenBytes);
-        benchmark::ClobberMemory();
-    }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / double(iterations);
-}
-
 // Pictures as 0xAARRGGBB, written in the kit's raw "BGRA" layout.
 using Picture = std::vector<uint32_t>;
 
@@ -94,16 +82,27 @@ int load(const char* name, const Picture& p, int w, int h) {
     return kit_load_image((std::string("image\\") + name).c_str(), 0);
 }
 
+// Times each draw and, right after it, one memcpy of a screen; the ratio of the fastest of each
+// ("vs_memcpy") holds up on a busy machine, where averages wander.
 template <typename Draw>
 void run(benchmark::State& state, Draw draw) {
-    auto start = std::chrono::steady_clock::now();
+    static std::vector<uint16_t> from(ScreenBytes / 2, 0x1234), to(ScreenBytes / 2);
+    double best_draw = 1e18, best_copy = 1e18;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         draw();
         benchmark::ClobberMemory();
+        auto drawn = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), ScreenBytes);
+        benchmark::ClobberMemory();
+        auto copied = std::chrono::steady_clock::now();
+        double draw_ns = std::chrono::duration<double, std::nano>(drawn - start).count();
+        double copy_ns = std::chrono::duration<double, std::nano>(copied - drawn).count();
+        state.SetIterationTime(draw_ns * 1e-9);
+        best_draw = std::min(best_draw, draw_ns);
+        best_copy = std::min(best_copy, copy_ns);
     }
-    std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    double per_iteration = spent.count() / double(state.iterations());
-    state.counters["vs_memcpy"] = per_iteration / memcpy_ns(state.iterations());
+    state.counters["vs_memcpy"] = best_draw / best_copy;
 }
 
 void ScreenMemcpy(benchmark::State& state) {
@@ -122,24 +121,55 @@ void KitDrawHalfBlack(benchmark::State& state) {
 }
 
 // SDL's blit of the same half-black picture: 16-bit surfaces, colour key black, RLE acceleration.
-void SdlBlitColourKeyRle(benchmark::State& state) {
-    Picture p = half_black(640, 480);
+struct SdlHalfBlack {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 16, SDL_PIXELFORMAT_RGB565);
-    auto* pixels = static_cast<uint16_t*>(source->pixels);
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            uint32_t c = p[size_t(y) * 640 + x];
-            pixels[y * (source->pitch / 2) + x] =
-                uint16_t(((c >> 8) & 0xf800) | ((c >> 5) & 0x07e0) | ((c >> 3) & 0x001f));
+    SdlHalfBlack() {
+        Picture p = half_black(640, 480);
+        auto* pixels = static_cast<uint16_t*>(source->pixels);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                uint32_t c = p[size_t(y) * 640 + x];
+                pixels[y * (source->pitch / 2) + x] =
+                    uint16_t(((c >> 8) & 0xf800) | ((c >> 5) & 0x07e0) | ((c >> 3) & 0x001f));
+            }
         }
+        SDL_SetColorKey(source, SDL_TRUE, 0);
+        SDL_SetSurfaceRLE(source, 1);
+        SDL_BlitSurface(source, nullptr, target, nullptr);  // the first blit encodes the runs
     }
-    SDL_SetColorKey(source, SDL_TRUE, 0);
-    SDL_SetSurfaceRLE(source, 1);
-    SDL_BlitSurface(source, nullptr, target, nullptr);  // the first blit encodes the runs
-    run(state, [&] { SDL_BlitSurface(source, nullptr, target, nullptr); });
-    SDL_FreeSurface(source);
-    SDL_FreeSurface(target);
+    ~SdlHalfBlack() {
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(target);
+    }
+    void blit() { SDL_BlitSurface(source, nullptr, target, nullptr); }
+};
+
+void SdlBlitColourKeyRle(benchmark::State& state) {
+    SdlHalfBlack sdl;
+    run(state, [&] { sdl.blit(); });
+}
+
+// The kit's draw and SDL's blit of the half-black picture in turns: "vs_sdl" is the ratio of the fastest
+// of each (below 1: the kit is faster).
+void KitHalfBlackVsSdl(benchmark::State& state) {
+    static int handle = load("half.btr", half_black(640, 480), 640, 480);
+    SdlHalfBlack sdl;
+    double best_kit = 1e18, best_sdl = 1e18;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        kit_draw_image(0, 0, handle, 1);
+        benchmark::ClobberMemory();
+        auto drawn = std::chrono::steady_clock::now();
+        sdl.blit();
+        benchmark::ClobberMemory();
+        auto blitted = std::chrono::steady_clock::now();
+        double kit_ns = std::chrono::duration<double, std::nano>(drawn - start).count();
+        state.SetIterationTime(kit_ns * 1e-9);
+        best_kit = std::min(best_kit, kit_ns);
+        best_sdl = std::min(best_sdl, std::chrono::duration<double, std::nano>(blitted - drawn).count());
+    }
+    state.counters["vs_sdl"] = best_kit / best_sdl;
 }
 
 // A battle frame: clear, background, menu picture, arrow, the six status texts, two status icons, the
@@ -169,11 +199,12 @@ void KitBattleFrame(benchmark::State& state) {
     });
 }
 
-BENCHMARK(ScreenMemcpy);
-BENCHMARK(KitDrawOpaqueFullScreen);
-BENCHMARK(KitDrawHalfBlack);
-BENCHMARK(SdlBlitColourKeyRle);
-BENCHMARK(KitBattleFrame);
+BENCHMARK(ScreenMemcpy)->UseManualTime();
+BENCHMARK(KitDrawOpaqueFullScreen)->UseManualTime();
+BENCHMARK(KitDrawHalfBlack)->UseManualTime();
+BENCHMARK(SdlBlitColourKeyRle)->UseManualTime();
+BENCHMARK(KitHalfBlackVsSdl)->UseManualTime();
+BENCHMARK(KitBattleFrame)->UseManualTime();
 
 }  // namespace
 

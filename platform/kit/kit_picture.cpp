@@ -15,19 +15,29 @@ PixelKind pixel_kind(uint32_t argb, uint8_t alpha, int transparent) {
     return alpha == 255 ? Opaque : Blended;
 }
 
-// Two passes: count the spans, then fill them in.
-int build_spans(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPicture* picture) {
-    int w = decoded.w, h = decoded.h;
-    size_t count = 0;
+inline uint16_t to565(uint32_t argb) {
+    return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
+}
+
+// Two passes: count the spans and their pixels, then fill them in.
+int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer) {
+    const int w = decoded.w, h = decoded.h;
+    size_t span_count = 0, pixel_count = 0;
+    bool blended = false;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
-            picture->spans[transparent] = static_cast<KitSpan*>(std::malloc((count > 0 ? count : 1) * sizeof(KitSpan)));
-            picture->rows[transparent] = static_cast<uint32_t*>(std::malloc((size_t(h) + 1) * sizeof(uint32_t)));
-            if (picture->spans[transparent] == nullptr || picture->rows[transparent] == nullptr) return -1;
+            layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
+            layer->rows = static_cast<uint32_t*>(std::malloc((size_t(h) + 1) * sizeof(uint32_t)));
+            layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
+            if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
+            if (layer->spans == nullptr || layer->rows == nullptr || layer->pixels == nullptr ||
+                (blended && layer->alpha == nullptr)) {
+                return -1;
+            }
         }
-        count = 0;
+        span_count = pixel_count = 0;
         for (int y = 0; y < h; ++y) {
-            if (pass == 1) picture->rows[transparent][y] = static_cast<uint32_t>(count);
+            if (pass == 1) layer->rows[y] = static_cast<uint32_t>(span_count);
             const uint32_t* row = decoded.argb + size_t(y) * w;
             const uint8_t* row_alpha = alpha + size_t(y) * w;
             int x = 0;
@@ -37,22 +47,25 @@ int build_spans(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 while (end < w && pixel_kind(row[end], row_alpha[end], transparent) == kind) ++end;
                 if (kind != Skipped) {
                     if (pass == 1) {
-                        picture->spans[transparent][count] = KitSpan{static_cast<uint16_t>(x),
-                                                                      static_cast<uint16_t>(end - x),
-                                                                      static_cast<uint8_t>(kind == Blended)};
+                        layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
+                                                           static_cast<uint8_t>(kind == Blended),
+                                                           static_cast<uint32_t>(pixel_count)};
+                        for (int k = x; k < end; ++k) {
+                            layer->pixels[pixel_count + (k - x)] = to565(row[k]);
+                            if (layer->alpha != nullptr) layer->alpha[pixel_count + (k - x)] = row_alpha[k];
+                        }
                     }
-                    ++count;
+                    if (kind == Blended) blended = true;
+                    ++span_count;
+                    pixel_count += size_t(end - x);
                 }
                 x = end;
             }
         }
-        if (pass == 1) picture->rows[transparent][h] = static_cast<uint32_t>(count);
+        if (pass == 1) layer->rows[h] = static_cast<uint32_t>(span_count);
     }
+    layer->solid = span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
     return 0;
-}
-
-inline uint16_t to565(uint32_t argb) {
-    return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
 // dst blended toward src by alpha (0 to 255), each channel of 5-6-5 apart.
@@ -70,39 +83,30 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, KitPictur
     size_t count = size_t(decoded.w) * decoded.h;
     picture->w = decoded.w;
     picture->h = decoded.h;
-    picture->pixels = static_cast<uint16_t*>(std::malloc(count * sizeof(uint16_t)));
     uint8_t* own_alpha = static_cast<uint8_t*>(std::malloc(count));
-    if (picture->pixels == nullptr || own_alpha == nullptr) {
-        std::free(own_alpha);
-        kit_picture_release(picture);
-        return -1;
-    }
-    bool blended = false;
+    if (own_alpha == nullptr) return -1;
     for (size_t i = 0; i < count; ++i) {
-        picture->pixels[i] = to565(decoded.argb[i]);
         own_alpha[i] = alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
-        if (own_alpha[i] != 0 && own_alpha[i] != 255) blended = true;
     }
-    if (build_spans(decoded, own_alpha, 0, picture) != 0 || build_spans(decoded, own_alpha, 1, picture) != 0) {
-        std::free(own_alpha);
+    int result = 0;
+    for (int flag = 0; flag < 2 && result == 0; ++flag) {
+        result = build_layer(decoded, own_alpha, flag, &picture->layers[flag]);
+    }
+    std::free(own_alpha);
+    if (result != 0) {
         kit_picture_release(picture);
         return -1;
-    }
-    if (blended) {
-        picture->alpha = own_alpha;
-    } else {
-        std::free(own_alpha);
     }
     picture->used = 1;
     return 0;
 }
 
 void kit_picture_release(KitPicture* picture) {
-    std::free(picture->pixels);
-    std::free(picture->alpha);
-    for (int i = 0; i < 2; ++i) {
-        std::free(picture->spans[i]);
-        std::free(picture->rows[i]);
+    for (KitPictureLayer& layer : picture->layers) {
+        std::free(layer.spans);
+        std::free(layer.rows);
+        std::free(layer.pixels);
+        std::free(layer.alpha);
     }
     std::memset(picture, 0, sizeof *picture);
 }
@@ -114,34 +118,40 @@ void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y,
     long long clip_left = left < 0 ? -left : 0;
     long long clip_right = picture.w < KitScreenWidth - left ? picture.w : KitScreenWidth - left;
     if (first_row >= last_row || clip_left >= clip_right) return;
-    int flag = transparent ? 1 : 0;
-    const KitSpan* spans = picture.spans[flag];
-    const uint32_t* rows = picture.rows[flag];
-    bool full_bright = kit_bright_is_full();
-    int cl = static_cast<int>(clip_left), cr = static_cast<int>(clip_right);
+    const KitPictureLayer& layer = picture.layers[transparent ? 1 : 0];
+    const bool full_bright = kit_bright_is_full();
+    if (layer.solid && full_bright && picture.w == KitScreenWidth && x == 0) {
+        // Whole screen rows, one after the other in both: a single copy.
+        std::memcpy(target + (top + first_row) * KitScreenWidth, layer.pixels + first_row * picture.w,
+                    size_t(last_row - first_row) * picture.w * sizeof(uint16_t));
+        return;
+    }
+    const int cl = static_cast<int>(clip_left), cr = static_cast<int>(clip_right);
     for (long long row = first_row; row < last_row; ++row) {
         uint16_t* dst = target + (top + row) * KitScreenWidth;
-        int shift = x;  // picture column k lands on screen column k + shift
-        const uint16_t* src = picture.pixels + row * picture.w;
-        const uint8_t* alpha = picture.alpha != nullptr ? picture.alpha + row * picture.w : nullptr;
-        for (uint32_t i = rows[row]; i < rows[row + 1]; ++i) {
-            const KitSpan& span = spans[i];
+        const int shift = x;  // picture column k lands on screen column k + shift
+        for (uint32_t i = layer.rows[row]; i < layer.rows[row + 1]; ++i) {
+            const KitSpan& span = layer.spans[i];
             int start = span.x > cl ? span.x : cl;
             int end = span.x + span.length < cr ? span.x + span.length : cr;
             if (start >= end) {
                 if (span.x >= cr) break;
                 continue;
             }
+            const uint16_t* src = layer.pixels + span.offset + (start - span.x);
+            uint16_t* out = dst + (start + shift);
+            const int count = end - start;
             if (!span.blended) {
                 if (full_bright) {
-                    std::memcpy(dst + (start + shift), src + start, size_t(end - start) * sizeof(uint16_t));
+                    std::memcpy(out, src, size_t(count) * sizeof(uint16_t));
                 } else {
-                    for (int k = start; k < end; ++k) dst[k + shift] = kit_apply_bright(src[k]);
+                    for (int k = 0; k < count; ++k) out[k] = kit_apply_bright(src[k]);
                 }
             } else {
-                for (int k = start; k < end; ++k) {
+                const uint8_t* alpha = layer.alpha + span.offset + (start - span.x);
+                for (int k = 0; k < count; ++k) {
                     uint16_t colour = full_bright ? src[k] : kit_apply_bright(src[k]);
-                    dst[k + shift] = blend565(colour, dst[k + shift], alpha[k]);
+                    out[k] = blend565(colour, out[k], alpha[k]);
                 }
             }
         }

@@ -11,16 +11,24 @@ struct KitSpan {
     uint16_t x;
     uint16_t length;
     uint8_t blended;  // 1: pixels with an alpha between 0 and 255
+    uint32_t offset;  // of its first pixel in the packed pixels
+};
+
+// Per transparency flag ([0]: drawn without it, [1]: with it, black skipped): the spans that are drawn
+// and their pixels packed one after the other, so drawing reads one stream as a run-length blit does.
+struct KitPictureLayer {
+    KitSpan* spans;
+    uint32_t* rows;    // h + 1 indices into spans: row y has spans rows[y] .. rows[y + 1] - 1
+    uint16_t* pixels;  // 565
+    uint8_t* alpha;    // beside pixels; null when nothing is blended
+    int solid;         // every row one opaque span of the whole width: rows follow each other
 };
 
 struct KitPicture {
     int used;
     int w;
     int h;
-    uint16_t* pixels;     // 565, w x h
-    uint8_t* alpha;       // w x h; null when nothing is blended
-    KitSpan* spans[2];    // [0]: drawn without the transparency flag, [1]: with it (black skipped)
-    uint32_t* rows[2];    // h + 1 indices into spans: row y has spans rows[y] .. rows[y + 1] - 1
+    KitPictureLayer layers[2];
     char path_utf8[512];  // where it was loaded from, for the log and the test records
 };
 

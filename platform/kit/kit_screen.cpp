@@ -3,8 +3,8 @@
 
 #include "kit_internal.h"
 
-uint16_t kit_back_buffer[KitScreenPixels];
-uint16_t kit_front_buffer[KitScreenPixels];
+alignas(64) uint16_t kit_back_buffer[KitScreenPixels];
+alignas(64) uint16_t kit_front_buffer[KitScreenPixels];
 
 namespace {
 

@@ -253,3 +253,35 @@ TEST_F(PictureTest, HandlesAndLoadDrawFree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureTest, AWholeScreenPictureShiftedOrCutStillLandsRowForRow) {
+    Pixels rows(640 * 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) rows[size_t(y) * 640 + x] = 0xff000000u | uint32_t(y % 250 + 5) << 16 | 0x0100u * (x % 200 + 1);
+    write_file(folder / "image/screen.btr", make_bgra(640, 480, rows));
+    int handle = load("image\\screen.btr");
+    ASSERT_GE(handle, 0);
+    auto expected = [&](int px, int py) {
+        uint32_t c = rows[size_t(py) * 640 + px];
+        return rgb565((c >> 16) & 255, (c >> 8) & 255, c & 255);
+    };
+    struct Case {
+        int x, y;
+    } cases[] = {{0, 0}, {0, -5}, {0, 470}, {1, 0}, {-3, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        kit_clear_draw_target();
+        kit_draw_image(c.x, c.y, handle, 1);
+        for (int sy : {0, 9, 240, 479}) {
+            for (int sx : {0, 2, 320, 639}) {
+                int px = sx - c.x, py = sy - c.y;
+                uint16_t want = px >= 0 && px < 640 && py >= 0 && py < 480 ? expected(px, py) : 0;
+                EXPECT_EQ(at(sx, sy), want) << sx << ", " << sy;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Start-up and shut-down, the screen, presenting, messages, the keyboard and the log.
 #include <string>
+#include <vector>
 
 #include "host_headless.h"
 #include "kit.h"
@@ -223,6 +224,38 @@ TEST_F(KitInputTest, TestKeysReachTheNextSnapshotAndClosingEndsMessages) {
     EXPECT_EQ(key_state(62), 1);
     kit_record_close_window();
     EXPECT_EQ(kit_process_messages(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Presents {
+    std::vector<int> frames;
+    std::vector<int> records;
+};
+
+void on_present(int frame, void* context) {
+    auto& seen = *static_cast<Presents*>(context);
+    seen.frames.push_back(frame);
+    seen.records.push_back(kit_record_count());
+}
+
+TEST_F(KitScreenTest, ThePresentHookSeesEachFramesDrawsInOrder) {
+    Presents seen;
+    kit_set_present_hook(on_present, &seen);
+    kit_draw_formatted_text(1, 2, 0, "a");
+    kit_draw_image(3, 4, -1, 1);
+    kit_present_frame();
+    ASSERT_EQ(kit_record_count(), 2);
+    EXPECT_EQ(kit_record_at(0)->kind, KitDrawText);
+    EXPECT_EQ(kit_record_at(1)->kind, KitDrawPicture);
+    EXPECT_EQ(kit_record_at(1)->result, -1);
+    EXPECT_EQ(kit_record_at(2), nullptr);
+    kit_present_frame();
+    EXPECT_EQ(seen.frames, (std::vector<int>{1, 2}));
+    EXPECT_EQ(seen.records, (std::vector<int>{2, 0}));
+    kit_set_present_hook(nullptr, nullptr);
 }
 
 }  // namespace
