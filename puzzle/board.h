@@ -6,6 +6,11 @@ constexpr int BoardRows = 13;      // rows 0 to 11 are the playfield
 constexpr int IncomingRow = 12;    // the row rising in from below
 constexpr int PlayfieldRows = 12;
 
+// The cursor covers two cells side by side and never reaches row 0 or the incoming row.
+constexpr int LastCursorColumn = BoardColumns - 2;
+constexpr int FirstCursorRow = 1;
+constexpr int LastCursorRow = PlayfieldRows - 1;
+
 // Cell values.
 constexpr int EmptyCell = -1;
 constexpr int Grey = 0;

@@ -83,7 +83,7 @@ void rise_board(Board& board)
             board.clear_timers[column][row] = board.clear_timers[column][row + 1];
         }
     }
-    if (board.cursor_row > 1) {
+    if (board.cursor_row > FirstCursorRow) {
         board.cursor_row--;
     }
     draw_incoming_row(board);

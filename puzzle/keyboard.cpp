@@ -64,38 +64,43 @@ bool keys_for_every_game(WPARAM key, HWND window)
     return false;
 }
 
+void move_cursor(Board& board, int column_step, int row_step)
+{
+    if (game_state != StatePlaying) {
+        return;
+    }
+    const int column = board.cursor_column + column_step;
+    const int row = board.cursor_row + row_step;
+    if (column >= 0 && column <= LastCursorColumn) {
+        board.cursor_column = column;
+    }
+    if (row >= FirstCursorRow && row <= LastCursorRow) {
+        board.cursor_row = row;
+    }
+}
+
 // Returns true for every key that belongs to board 2, whether it acted or not.
 bool keys_for_board_2(WPARAM key)
 {
-    const bool playing = game_state == StatePlaying;
-    Board& board = board_p2;
     switch (key) {
     case VK_RETURN:
-        if (playing) {
-            swap_cells(board);
+        if (game_state == StatePlaying) {
+            swap_cells(board_p2);
         }
         return true;
     case VK_ESCAPE:
         return true;
     case VK_UP:
-        if (playing && board.cursor_row > 1) {
-            board.cursor_row--;
-        }
+        move_cursor(board_p2, 0, -1);
         return true;
     case VK_DOWN:
-        if (playing && board.cursor_row < 11) {
-            board.cursor_row++;
-        }
+        move_cursor(board_p2, 0, 1);
         return true;
     case VK_RIGHT:
-        if (playing && board.cursor_column < 4) {
-            board.cursor_column++;
-        }
+        move_cursor(board_p2, 1, 0);
         return true;
     case VK_LEFT:
-        if (playing && board.cursor_column > 0) {
-            board.cursor_column--;
-        }
+        move_cursor(board_p2, -1, 0);
         return true;
     default:
         return false;
@@ -104,12 +109,10 @@ bool keys_for_board_2(WPARAM key)
 
 void keys_for_board_1(WPARAM key, HWND window)
 {
-    const bool playing = game_state == StatePlaying;
-    Board& board = board_p1;
     switch (key) {
     case KeyR:
-        if (playing) {
-            swap_cells(board);
+        if (game_state == StatePlaying) {
+            swap_cells(board_p1);
         } else if (game_state == StateTitle && menu_index == MenuExit) {
             DestroyWindow(window);
         } else if (game_state == StateGameOver) {
@@ -117,24 +120,16 @@ void keys_for_board_1(WPARAM key, HWND window)
         }
         break;
     case KeyW:
-        if (playing && board.cursor_row > 1) {
-            board.cursor_row--;
-        }
+        move_cursor(board_p1, 0, -1);
         break;
     case KeyS:
-        if (playing && board.cursor_row < 11) {
-            board.cursor_row++;
-        }
+        move_cursor(board_p1, 0, 1);
         break;
     case KeyD:
-        if (playing && board.cursor_column < 4) {
-            board.cursor_column++;
-        }
+        move_cursor(board_p1, 1, 0);
         break;
     case KeyA:
-        if (playing && board.cursor_column > 0) {
-            board.cursor_column--;
-        }
+        move_cursor(board_p1, -1, 0);
         break;
     default:
         break;

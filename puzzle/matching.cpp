@@ -8,19 +8,29 @@ int match_marks[BoardColumns][BoardRows];
 
 namespace {
 
+// Walks one line of `length` cells from (column, row), one step of (step_column, step_row) at a time.
 // A clearing cell may close a pair but never open one, so a run only grows past idle cells; the
 // flagged cells are the last `count` cells of the run.
-void flag_run_end_horizontal(int end_column, int row, int count)
+void flag_runs_in_line(const Board& board, const int (&working_colours)[BoardColumns][BoardRows], int column,
+                       int row, int step_column, int step_row, int length)
 {
-    for (int column = end_column - count + 1; column <= end_column; column++) {
-        match_marks[column][row] = MatchFlag;
-    }
-}
-
-void flag_run_end_vertical(int column, int end_row, int count)
-{
-    for (int row = end_row - count + 1; row <= end_row; row++) {
-        match_marks[column][row] = MatchFlag;
+    int count = 1;
+    for (int i = 0; i < length; i++) {
+        const int c = column + i * step_column;
+        const int r = row + i * step_row;
+        if (i < length - 1 && working_colours[c][r] == working_colours[c + step_column][r + step_row] &&
+            working_colours[c][r] != EmptyCell) {
+            if (board.clear_timers[c][r] < 0) {
+                count++;
+            }
+            continue;
+        }
+        if (count >= 3) {
+            for (int back = 0; back < count; back++) {
+                match_marks[c - back * step_column][r - back * step_row] = MatchFlag;
+            }
+        }
+        count = 1;
     }
 }
 
@@ -50,38 +60,13 @@ void search_board(Board& board)
         working_colours[column][IncomingRow] = EmptyCell;
     }
 
+    // Both scans read the unchanged copy, so a cell may join a row run and a column run at once.
     for (int row = 0; row < PlayfieldRows; row++) {
-        int count = 1;
-        for (int column = 0; column < BoardColumns; column++) {
-            if (column < BoardColumns - 1 && working_colours[column][row] == working_colours[column + 1][row] &&
-                working_colours[column][row] != EmptyCell) {
-                if (board.clear_timers[column][row] < 0) {
-                    count++;
-                }
-            } else {
-                if (count >= 3) {
-                    flag_run_end_horizontal(column, row, count);
-                }
-                count = 1;
-            }
-        }
+        flag_runs_in_line(board, working_colours, 0, row, 1, 0, BoardColumns);
     }
-
+    // Column runs end at row 11 at the latest: the incoming row never matches.
     for (int column = 0; column < BoardColumns; column++) {
-        int count = 1;
-        for (int row = 0; row < PlayfieldRows; row++) {
-            if (working_colours[column][row] == working_colours[column][row + 1] &&
-                working_colours[column][row] != EmptyCell) {
-                if (board.clear_timers[column][row] < 0) {
-                    count++;
-                }
-            } else {
-                if (count >= 3) {
-                    flag_run_end_vertical(column, row, count);
-                }
-                count = 1;
-            }
-        }
+        flag_runs_in_line(board, working_colours, column, 0, 0, 1, PlayfieldRows);
     }
 
     for (int column = 0; column < BoardColumns; column++) {
