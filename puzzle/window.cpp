@@ -41,7 +41,6 @@ void on_create(HWND window)
     reset_game();
     window_dc = GetDC(window);
     image_dc = CreateCompatibleDC(window_dc);
-    image_dc_original = nullptr;
 }
 
 void on_tick(HWND window, WPARAM timer_id)

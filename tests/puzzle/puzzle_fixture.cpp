@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "host_headless.h"
 #include "win32_testing.h"
 #include "board.h"
+#include "clock_speed.h"
 #include "game_state.h"
 #include "gravity_rise.h"
+#include "matching.h"
 #include "window.h"
 
 time_t fake_now = 1700000000;
@@ -178,17 +181,40 @@ void enter_test_folder(bool with_pictures)
     }
 }
 
-int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup)
+void reset_program_values()
 {
     win32_reset();
     headless_reset();
-    // The values a fresh process starts with, which no new game resets.
+    // The values a fresh process starts with; the window's handles of a run before are stale now and
+    // could name new objects of the reset platform.
     game_state = StateTitle;
     vs_mode = 0;
     menu_index = 0;
     gravity_countdown = 0;
-    board_p1.rise_ticks = -1;
-    board_p2.rise_ticks = -1;
+    for (Board* board : {&board_p1, &board_p2}) {
+        *board = Board{};
+        board->rise_ticks = -1;
+    }
+    std::memset(match_marks, 0, sizeof match_marks);
+    clock_start = 0;
+    play_seconds = 0;
+    play_minutes = 0;
+    rise_interval = 0;
+    countdown_ticks = 0;
+    topout_ticks = 0;
+    main_window = nullptr;
+    back_dc = nullptr;
+    image_dc = nullptr;
+    window_dc = nullptr;
+    image_dc_original = nullptr;
+    for (HBITMAP& image : images) {
+        image = nullptr;
+    }
+}
+
+int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup)
+{
+    reset_program_values();
     if (setup) {
         setup();
     }

@@ -33,6 +33,9 @@ constexpr int RingWidth = 4;
 // 16 test pictures.
 void enter_test_folder(bool with_pictures);
 
+// The platform and every program-lifetime value back to what a fresh process starts with.
+void reset_program_values();
+
 // Runs WinMain as a fresh process would (platform and program-lifetime values reset); `body` runs once, when the message loop first waits, with
 // the program's window. The window is closed afterwards if the body left it open. Returns WinMain's result.
 // `setup` runs after the platform reset, before WinMain.

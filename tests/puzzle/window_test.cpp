@@ -173,8 +173,7 @@ void press_escape_through_the_queue(void* context)
 
 TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything)
 {
-    win32_reset();
-    headless_reset();
+    reset_program_values();
     KeyScript script = {0, 0};
     win32_set_idle_hook(press_escape_through_the_queue, &script);
     char command_line[] = "";
@@ -222,8 +221,7 @@ TEST_F(Window, TheRealTimerTicksEvery20Milliseconds)
     struct Clock {
         int waits;
     } clock = {0};
-    win32_reset();
-    headless_reset();
+    reset_program_values();
     win32_set_idle_hook(
         [](void* context) {
             Clock& c = *static_cast<Clock*>(context);
