@@ -1,6 +1,7 @@
 #include "matching.h"
 
 #include "game_state.h"
+#include "render.h"
 #include "win32.h"
 #include "window.h"
 
@@ -93,8 +94,7 @@ void count_down_and_blink(Board& board, int board_x, int column, int row)
     }
     board.clear_timers[column][row]--;
     if ((board.clear_timers[column][row] / 6) % 2 == 1) {
-        BitBlt(back_dc, board_x + 32 * column, 48 + 32 * row - board.rise_offset, 32, 32, nullptr, 0, 0,
-               WHITENESS);
+        BitBlt(back_dc, cell_x(board_x, column), cell_y(board, row), CellSize, CellSize, nullptr, 0, 0, WHITENESS);
     }
 }
 
@@ -116,6 +116,6 @@ void advance_clear_timers(int column, int row)
 {
     empty_if_run_out(board_p1, column, row);
     empty_if_run_out(board_p2, column, row);
-    count_down_and_blink(board_p1, 48, column, row);
-    count_down_and_blink(board_p2, 480, column, row);
+    count_down_and_blink(board_p1, Board1X, column, row);
+    count_down_and_blink(board_p2, Board2X, column, row);
 }

@@ -14,11 +14,6 @@ PAINTSTRUCT paint_info;
 
 namespace {
 
-constexpr int Board1X = 48;
-constexpr int Board2X = 480;
-constexpr int BoardY = 48;
-constexpr int CellSize = 32;
-
 // Picture of a cell value; -1 for empty or anything unknown, which draws nothing.
 int image_of_cell(int value)
 {
@@ -47,8 +42,7 @@ void draw_cell(const Board& board, int board_x, int image)
     if (image < 0) {
         return;
     }
-    copy_image(image, board_x + CellSize * loop_column, BoardY + CellSize * loop_row - board.rise_offset,
-               CellSize, CellSize, 0, 0, SRCCOPY);
+    copy_image(image, cell_x(board_x, loop_column), cell_y(board, loop_row), CellSize, CellSize, 0, 0, SRCCOPY);
 }
 
 // Right half (picture on black) ORed in, then left half (picture on white) ANDed: the picture over
@@ -59,10 +53,11 @@ void copy_two_pass(int index, int x, int y, int width, int height)
     copy_image(index, x, y, width, height, 0, 0, SRCAND);
 }
 
-void draw_cursor(const Board& board, int x)
+// The cursor reaches 4 pixels beyond its two cells on every side and rises with its board.
+void draw_cursor(const Board& board, int board_x)
 {
-    copy_two_pass(ImageCursor, x + CellSize * board.cursor_column,
-                  44 + CellSize * board.cursor_row - board.rise_offset, 72, 40);
+    copy_two_pass(ImageCursor, cell_x(board_x, board.cursor_column) - 4, cell_y(board, board.cursor_row) - 4, 72,
+                  40);
 }
 
 void draw_title()
@@ -89,9 +84,9 @@ void draw_play_screen()
     draw_play_time();
     copy_image(ImageFrame, 0, 431, ClientWidth, 49, 0, 0, SRCCOPY);
     if (game_state == StatePlaying) {
-        draw_cursor(board_p1, 44);
+        draw_cursor(board_p1, Board1X);
         if (vs_mode == 1) {
-            draw_cursor(board_p2, 476);
+            draw_cursor(board_p2, Board2X);
         }
     }
     if (game_state == StateGameOver) {

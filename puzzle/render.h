@@ -1,7 +1,25 @@
 // One frame of the current screen, composed in the back buffer by rectangle copies and shown whole.
 #pragma once
 
+#include "board.h"
 #include "win32.h"
+
+// Where the boards lie in the back buffer: cell (column, row) covers 32x32 from its corner below.
+constexpr int Board1X = 48;
+constexpr int Board2X = 480;
+constexpr int BoardY = 48;
+constexpr int CellSize = 32;
+
+constexpr int cell_x(int board_x, int column)
+{
+    return board_x + CellSize * column;
+}
+
+// A board is drawn `rise_offset` pixels above its rest position.
+constexpr int cell_y(const Board& board, int row)
+{
+    return BoardY + CellSize * row - board.rise_offset;
+}
 
 extern int loop_column;
 extern int loop_row;
