@@ -82,7 +82,10 @@ TEST_F(Tick, Board2IsPlayedOnlyInTheTwoPlayerGame)
         run_tilvex([mode](HWND window) {
             choose_game(window, mode, 4321);
             const Board board_2_filled = board_p2;
-            tick(window, 90 + 400);
+            tick(window, 90);
+            ASSERT_EQ(game_state, StatePlaying);
+            play_minutes = 5;  // the fastest one-player rise, so that board 1 shifts rows in a few ticks
+            tick(window, 160);
             ASSERT_EQ(game_state, StatePlaying);
             EXPECT_GT(board_p1.rise_offset, 0) << "board 1 rises in both games";
             if (mode == 0) {
