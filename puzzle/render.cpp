@@ -150,18 +150,14 @@ void draw_cell_p2()
 
 void draw_play_time()
 {
-    digit_value = play_seconds % 10;
-    digit_x = 67;
-    draw_digit();
-    digit_value = play_seconds / 10;
-    digit_x = 48;
-    draw_digit();
-    digit_value = play_minutes % 10;
-    digit_x = 19;
-    draw_digit();
-    digit_value = play_minutes / 10;
-    digit_x = 0;
-    draw_digit();
+    // Right to left: seconds units and tens, then minutes units and tens.
+    const int digits[4][2] = {
+        {play_seconds % 10, 67}, {play_seconds / 10, 48}, {play_minutes % 10, 19}, {play_minutes / 10, 0}};
+    for (const auto& digit : digits) {
+        digit_value = digit[0];
+        digit_x = digit[1];
+        draw_digit();
+    }
 }
 
 void draw_digit()
