@@ -106,6 +106,7 @@ void step_topout_fill()
     if (filled_rows >= TopOutRows) {
         game_state = StateGameOver;
     }
+    // The fill ends at row 0; a frame beyond it has no row left to kill.
     if (frame % TopOutRowFrames != 0 || filled_rows > TopOutRows) {
         return;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "board.h"
@@ -157,10 +158,11 @@ TEST(StepTopOutFill, KillsARowEveryTenthFrameFromRow11UpOnlyOnTheBoardThatTopped
         incoming[column] = board_p1.colours[column][IncomingRow];
     }
 
-    for (int frame = 1; frame <= 120; frame++) {
+    // On past the 120th frame too: there is no row above row 0 to fill.
+    for (int frame = 1; frame <= 130; frame++) {
         SCOPED_TRACE(frame);
         step_topout_fill();
-        const int dead_rows = frame / 10;
+        const int dead_rows = std::min(frame / 10, PlayfieldRows);
         for (int row = 0; row < PlayfieldRows; row++) {
             ASSERT_EQ(row_is_dead(board_p1, row), row >= PlayfieldRows - dead_rows) << "row " << row;
         }
