@@ -122,4 +122,43 @@ TEST_F(Tick, TheSpeedChosenInATickDrivesTheRiseOfThatTick)
     });
 }
 
+TEST_F(Tick, ABlockSwappedOverAGapFloatsUnmatchedUntilTheNextGravityStepDropsItOneRow)
+{
+    run_tilvex([](HWND window) {
+        choose_game(window, 0, 5);
+        tick(window, 90);
+        ASSERT_EQ(game_state, StatePlaying);
+        for (int column = 0; column < BoardColumns; column++) {
+            for (int row = 0; row < PlayfieldRows; row++) {
+                board_p1.colours[column][row] = EmptyCell;
+                board_p1.clear_timers[column][row] = TimerIdle;
+            }
+        }
+        // Row 10: Green Green, a gap two cells deep, Green; row 11 under them holds no Green.
+        const int row_10[6] = {Green, Green, EmptyCell, Green, EmptyCell, EmptyCell};
+        const int row_11[6] = {Red, Blue, EmptyCell, Yellow, EmptyCell, EmptyCell};
+        for (int column = 0; column < BoardColumns; column++) {
+            board_p1.colours[column][10] = row_10[column];
+            board_p1.colours[column][11] = row_11[column];
+        }
+        tick(window);  // a gravity step may fall in this tick; none is due for the next seven
+        ASSERT_EQ(gravity_countdown, GravityTicks);
+        board_p1.cursor_column = 2;
+        board_p1.cursor_row = 10;
+        press(window, 'R');
+        ASSERT_EQ(board_p1.colours[2][10], Green);
+        for (int i = 0; i < GravityTicks - 1; i++) {
+            tick(window);
+            ASSERT_EQ(board_p1.colours[2][10], Green) << "floats until the step, tick " << i;
+            ASSERT_LT(board_p1.clear_timers[2][10], 0) << "a floating block joins no run";
+        }
+        tick(window);
+        EXPECT_EQ(board_p1.colours[2][10], EmptyCell);
+        EXPECT_EQ(board_p1.colours[2][11], Green);
+        for (int column = 0; column < 4; column++) {
+            EXPECT_LT(board_p1.clear_timers[column][10], 0) << column;
+        }
+    });
+}
+
 }  // namespace
