@@ -216,31 +216,40 @@ TEST_F(Window, OnlyTimer1DrivesTheGame)
     });
 }
 
-TEST_F(Window, TheRealTimerTicksEvery20Milliseconds)
+TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot)
 {
     struct Clock {
+        bool minimise;
         int waits;
-    } clock = {0};
-    reset_program_values();
-    win32_set_idle_hook(
-        [](void* context) {
-            Clock& c = *static_cast<Clock*>(context);
-            if (c.waits++ == 0) {
-                // Choose the one-player game and leave the explanation page.
-                headless_push_key(win32_host_window(main_window), 57, VK_SPACE, 1, 0);
-                headless_push_key(win32_host_window(main_window), 57, VK_SPACE, 1, 0);
-            } else if (c.waits == 60) {
-                PostQuitMessage(0);
-            }
-        },
-        &clock);
-    char command_line[] = "";
-    WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
-    win32_set_idle_hook(nullptr, nullptr);
-    // About one countdown frame per wait of the loop.
-    EXPECT_GE(countdown_ticks, 50);
-    EXPECT_LE(countdown_ticks, 60);
-    EXPECT_EQ(game_state, StateCountdown);
+    };
+    for (bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimised" : "shown");
+        Clock clock = {minimise, 0};
+        reset_program_values();
+        win32_set_idle_hook(
+            [](void* context) {
+                Clock& c = *static_cast<Clock*>(context);
+                const int window = win32_host_window(main_window);
+                if (c.waits++ == 0) {
+                    // Choose the one-player game and leave the explanation page.
+                    headless_push_key(window, 57, VK_SPACE, 1, 0);
+                    headless_push_key(window, 57, VK_SPACE, 1, 0);
+                    if (c.minimise) {
+                        headless_push_event(HostEvent{HostEventMinimised, window, 0, 0, 0});
+                    }
+                } else if (c.waits == 60) {
+                    PostQuitMessage(0);
+                }
+            },
+            &clock);
+        char command_line[] = "";
+        WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
+        win32_set_idle_hook(nullptr, nullptr);
+        // About one countdown frame per wait of the loop: the game never pauses.
+        EXPECT_GE(countdown_ticks, 50);
+        EXPECT_LE(countdown_ticks, 60);
+        EXPECT_EQ(game_state, StateCountdown);
+    }
 }
 
 }  // namespace
