@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle_types.h"
+#include "key_input.h"
 #include "turn_cycle.h"
 
 struct ActionView {
@@ -10,9 +11,6 @@ struct ActionView {
     const BattleState* battle;
     BattleView screen;
 };
-
-// A key counts on the first frame of its press only.
-inline bool key_pressed(const int* key_hold, int key) { return key_hold[key] == 1; }
 
 inline const EnemySpec& current_enemy(const ActionView& view) {
     return view.screen.enemy_table[view.battle->enemy_index];

@@ -58,6 +58,8 @@ int battle_damage(int margin, int roll, int defender_guard) {
     return damage / (defender_guard + 1);
 }
 
+int healed_hp(int hp, int amount, int max_hp) { return hp + amount > max_hp ? max_hp : hp + amount; }
+
 void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& hero,
                         const EnemySpec enemy_table[EnemyCount], int battle_back) {
     draw_battle_background(battle_back);

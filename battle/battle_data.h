@@ -22,6 +22,12 @@ void store_roll(int* last_roll, int modulus = StoredRollModulus);
 // guard, 0 where it does not; the damage is divided by defender_guard + 1.
 int battle_damage(int margin, int roll, int defender_guard);
 
+// A heal adds its amount but never lifts the HP above the maximum; HP at or below 0 heals all the same.
+int healed_hp(int hp, int amount, int max_hp);
+
+// The special gauge fills by one per hero turn start up to this; the special move needs it full.
+constexpr int SpecialGaugeFull = 30;
+
 // SceneBattleSetup: one frame, only the battle background; loads enemy row enemy_index and the hero's
 // base values into the battle, clears gauge, guards and statuses, and leads to the encounter.
 void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& hero,

@@ -1,5 +1,6 @@
 #include "command_menu.h"
 
+#include "battle_data.h"
 #include "battle_screen.h"
 #include "kit.h"
 
@@ -33,8 +34,6 @@ constexpr MenuEntry magic_2_entries[Magic2Entries] = {
     {477, 400, SceneAttackUp},
     {477, 428, SceneDefenceUp},
 };
-
-constexpr int GaugeFull = 30;
 
 // A step that would leave the menu is refused: the cursor stays.
 void step_cursor(int* menu_cursor, int step, int entry_count) {
@@ -117,7 +116,7 @@ void scene_magic_menu_2(const ActionView& view, int* menu_cursor, SceneCode* sce
 void scene_special_move(const ActionView& view, SceneCode* scene) {
     draw_action_background(view);
     draw_action_status(view);
-    if (view.battle->special_gauge == GaugeFull) {
+    if (view.battle->special_gauge == SpecialGaugeFull) {
         draw_message_line(1, view.screen.text_colour, "必殺「 ファイナルアルティメットアタック 」！！");
         if (key_pressed(view.key_hold, KeyZ)) *scene = SceneSpecialMoveJoke;
     } else {

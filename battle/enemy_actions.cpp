@@ -13,8 +13,6 @@ void draw_damage_line(int hits, int damage, int text_colour) {
     }
 }
 
-int healed(int hp, int amount, int max_hp) { return hp + amount > max_hp ? max_hp : hp + amount; }
-
 int attack_damage(int hero_defence, int enemy_attack, int last_roll, int hero_guard) {
     return battle_damage(enemy_attack - hero_defence, last_roll, hero_guard);
 }
@@ -75,7 +73,7 @@ void scene_enemy_attack_result(const ActionView& view, SceneCode* scene) {
 }
 
 void scene_enemy_herb(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed(*enemy_hp, EnemyHerbHeal, current_enemy(view).max_hp);
+    *enemy_hp = healed_hp(*enemy_hp, EnemyHerbHeal, current_enemy(view).max_hp);
     draw_action_background(view);
     *scene = SceneEnemyHerbResult;
     draw_action_status(view);
@@ -117,7 +115,7 @@ void scene_enemy_attack_magic_result(const ActionView& view, SceneCode* scene) {
 }
 
 void scene_enemy_heal_magic(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed(*enemy_hp, EnemyHealMagicHeal, current_enemy(view).max_hp);
+    *enemy_hp = healed_hp(*enemy_hp, EnemyHealMagicHeal, current_enemy(view).max_hp);
     draw_action_background(view);
     *scene = SceneEnemyHealMagicResult;
     draw_action_status(view);

@@ -3,12 +3,6 @@
 #include "battle_data.h"
 #include "battle_screen.h"
 
-namespace {
-
-int healed(int hp, int amount, int max_hp) { return hp + amount > max_hp ? max_hp : hp + amount; }
-
-}  // namespace
-
 void show_hero_attack_result(int enemy_defence, int hero_attack, int enemy_guard, int last_roll, int text_colour,
                              const int* key_hold, SceneCode* scene) {
     if (enemy_defence >= hero_attack) {
@@ -78,7 +72,7 @@ void scene_hero_defend(const ActionView& view, SceneCode* scene, int* hero_guard
 }
 
 void scene_hero_herb(const ActionView& view, SceneCode* scene, int* hero_hp) {
-    *hero_hp = healed(*hero_hp, HerbHeal, view.screen.hero->max_hp);
+    *hero_hp = healed_hp(*hero_hp, HerbHeal, view.screen.hero->max_hp);
     *scene = SceneHeroHerbResult;
     draw_action_background(view);
     draw_action_status(view);
@@ -118,7 +112,7 @@ void scene_attack_magic_result(const ActionView& view, SceneCode* scene) {
 void scene_heal_magic(const ActionView& view, SceneCode* scene, int* hero_hp, int* hero_mp, int* cast_had_mp) {
     *cast_had_mp = *hero_mp >= HealMagicCost;
     if (*cast_had_mp) {
-        *hero_hp = healed(*hero_hp, HealMagicHeal, view.screen.hero->max_hp);
+        *hero_hp = healed_hp(*hero_hp, HealMagicHeal, view.screen.hero->max_hp);
         *hero_mp -= HealMagicCost;
     }
     *scene = SceneHealMagicResult;

@@ -5,16 +5,16 @@
 
 namespace {
 
-// A hero status spell's result: s is the spell's status, takes_line the line when it takes.
+// A hero status spell's result: it takes on a target without a status or with the spell's own.
 void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
-                               int text_colour, StatusEffect* enemy_status, SceneCode* scene, StatusEffect s,
+                               int text_colour, StatusEffect* enemy_status, SceneCode* scene, StatusEffect spell_status,
                                const char* takes_line) {
     const char* line = "うまくきまらなかった";
     SceneCode next = SceneAfterHeroAction;
     if (had_mp) {
-        if (*enemy_status == StatusNone || *enemy_status == s) {
+        if (*enemy_status == StatusNone || *enemy_status == spell_status) {
             if (status_spell_takes(last_roll, hero_magic, enemy_resistance)) {
-                *enemy_status = s;
+                *enemy_status = spell_status;
                 line = takes_line;
             } else {
                 line = "攻撃ははずれた";
@@ -30,13 +30,13 @@ void resolve_hero_status_magic(int had_mp, int hero_magic, int enemy_resistance,
 }
 
 void resolve_enemy_status_magic(int hero_magic, int enemy_resistance, int last_roll, const int* key_hold,
-                                int text_colour, StatusEffect* hero_status, SceneCode* scene, StatusEffect s,
+                                int text_colour, StatusEffect* hero_status, SceneCode* scene, StatusEffect spell_status,
                                 const char* cast_line, const char* takes_line) {
     draw_message_line(1, text_colour, "%s", cast_line);
     const char* line = "しかしうまくきまらなかった";
-    if (*hero_status == StatusNone || *hero_status == s) {
+    if (*hero_status == StatusNone || *hero_status == spell_status) {
         if (status_spell_takes(last_roll, hero_magic, enemy_resistance)) {
-            *hero_status = s;
+            *hero_status = spell_status;
             line = takes_line;
         } else {
             line = "攻撃ははずれた";

@@ -1,10 +1,10 @@
 #include "turn_cycle.h"
 
+#include "battle_data.h"
 #include "battle_screen.h"
 #include "key_input.h"
 
 namespace {
-constexpr int SpecialGaugeFull = 30;
 constexpr int LastEnemyIndex = BattlesPerGame - 1;
 
 void draw_background(const BattleView& view) { draw_battle_background(view.images->battle_back); }

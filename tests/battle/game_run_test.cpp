@@ -1,4 +1,6 @@
 // The real WinMain and frame loop, driven frame by frame on the headless host.
+#include <filesystem>
+
 #include "battle_data.h"
 #include "battle_fixture.h"
 #include "frame_loop.h"
@@ -113,6 +115,20 @@ TEST_F(GameRunTest, HelpPagesEachNeedTheirOwnPress) {
     EXPECT_EQ(run.frames[8], (Frame{hub_picture, picture(304, 111, "image\\yazirushi_ue.btr")}));
 }
 
+TEST_F(GameRunTest, MissingPicturesAreLeftOutAndTheGameGoesOn) {
+    std::filesystem::remove(folder / "image" / "yazirushi.btr");
+    std::filesystem::remove(folder / "image" / "interval_b.btr");
+    const GameRun run = run_game({{}, {KeyZ}, {}, {KeyLeft}, {KeyZ}, {}});
+    EXPECT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.frames.size(), 6u);
+    const Draw nothing_at_title_arrow = picture(187, 266, "");
+    EXPECT_EQ(run.frames[0], (Frame{title_picture, nothing_at_title_arrow}));
+    // The hub still takes its keys: the arrow moves and Z opens the shop.
+    EXPECT_EQ(run.frames[2], (Frame{picture(0, 0, ""), picture(304, 111, "image\\yazirushi_ue.btr")}));
+    EXPECT_EQ(run.frames[3], (Frame{picture(0, 0, ""), picture(141, 341, "image\\yazirushi_ue.btr")}));
+    EXPECT_EQ(run.frames[5], Frame{picture(0, 0, "image\\bukiya.bmp")});
+}
+
 TEST_F(GameRunTest, ClosingTheWindowEndsAfterThePresent) {
     const GameRun run = run_game({{}, {}, {}}, 2);
     EXPECT_EQ(run.exit_code, 0);
@@ -192,4 +208,16 @@ TEST_F(FrameLoopTest, ClearedAndGameOverLeadThroughOneBlankFrameToANewGame) {
         EXPECT_EQ(hero.max_hp, 774);
         EXPECT_EQ(hero.defence, 14);
     }
+}
+
+TEST(SceneTable, EveryDefinedCodeHasAHandlerAndTheGapsHaveNone) {
+    SceneHandler handlers[SceneCodeLimit];
+    fill_scene_handlers(handlers);
+    int defined = 0;
+    for (SceneCode code = 0; code < SceneCodeLimit; ++code) {
+        const bool gap = code == 56 || code == 59 || (code >= 71 && code <= 79);
+        EXPECT_EQ(handlers[code] == nullptr, gap) << "scene " << code;
+        if (handlers[code] != nullptr) ++defined;
+    }
+    EXPECT_EQ(defined, 75);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # battle_commands.sh RUN_DIR WORK_DIR: plays the first battle's opening under Xvfb with key presses: the
 # command menu, the arrow moved to magic, magic page 1, attack magic cast, its result on the status
-# display, then the enemy's turn. Screenshots are kept in WORK_DIR.
+# display, the enemy's turn, then sleep magic from magic page 2 and the enemy's sleep icon. Screenshots
+# are kept in WORK_DIR.
 set -euo pipefail
 run_dir=$1
 work=$2
@@ -125,6 +126,25 @@ press z  # the enemy acts
 sleep 0.2
 shot enemy_action.png
 [[ $(region_differs enemy_turn.png enemy_action.png 400 70 25 350) -gt 5 ]] || fail "no enemy action shown"
+[[ $(picture_shown_at enemy_action.png image/眠り.btr 60 90) -lt 500 ]] || fail "a sleep icon before any spell"
+
+# The next turn: sleep magic from the second page, and the enemy's sleep icon.
+press z  # my turn
+press z  # the command menu, its arrow back on attack
+press Down
+press z  # magic page 1, on poison magic
+press Down
+press Down
+press z  # magic page 2, on its first entry
+press Down
+shot magic_sleep.png
+[[ $(picture_shown_at magic_sleep.png "image/コマンド＿魔法２.btr" 472 328) -gt 600 ]] ||
+  fail "magic page 2 is not shown"
+[[ $(picture_shown_at magic_sleep.png image/yazirushi.btr 477 377) -gt 900 ]] ||
+  fail "the arrow is not on sleep magic"
+press z
+shot sleep_result.png
+[[ $(picture_shown_at sleep_result.png image/眠り.btr 60 90) -gt 900 ]] || fail "no sleep icon on the enemy"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 
 xdotool keydown --window "$window" Escape

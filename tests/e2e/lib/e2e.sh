@@ -105,10 +105,17 @@ e2e_window_size() {
 # e2e_key WINDOW KEY...: gives WINDOW the keyboard focus and presses each key (xdotool key names:
 # z, x, Up, Left, Return, space, F1, F4, Escape, ...) one after the other.
 e2e_key() {
-  local window=$1
+  local window=$1 key
   shift
   xdotool windowfocus --sync "$window"
-  xdotool key --delay 60 "$@"
+  # Each key stays down for a tenth of a second, as a finger's press does: a game that reads the
+  # keyboard once a frame misses a press that comes and goes between two frames.
+  for key in "$@"; do
+    xdotool keydown "$key"
+    sleep 0.1
+    xdotool keyup "$key"
+    sleep 0.05
+  done
 }
 
 # e2e_key_down WINDOW KEY / e2e_key_up WINDOW KEY: hold and let go a key.
