@@ -63,7 +63,8 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
     return alpha;
 }
 
-int load(const char* sjis_path) {
+// only_flag: KitPictureBothFlags for a picture kept, or the one flag it is drawn with before it is freed.
+int load(const char* sjis_path, int only_flag) {
     char path_utf8[512];
     if (sjis_path == nullptr) {
         log_failure("(null)", "no path");
@@ -98,7 +99,7 @@ int load(const char* sjis_path) {
     }
     uint8_t* alpha = load_companion_alpha(sjis_path, path_utf8, decoded.w, decoded.h);
     KitPicture& picture = pictures[handle];
-    result = kit_picture_build(decoded, alpha, &picture);
+    result = kit_picture_build(decoded, alpha, only_flag, &picture);
     std::free(alpha);
     kit_decoded_free(&decoded);
     if (result != 0) {
@@ -130,7 +131,7 @@ void kit_free_all_pictures() {
 }
 
 int kit_load_image(const char* path, int /*mode: every way of holding a picture is the same here*/) {
-    return load(path);
+    return load(path, KitPictureBothFlags);
 }
 
 int kit_free_image(int handle) {
@@ -156,7 +157,7 @@ int kit_draw_image(int x, int y, int handle, int transparent) {
 }
 
 int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
-    int handle = load(path);
+    int handle = load(path, transparent ? 1 : 0);
     int result = draw(x, y, handle, transparent);
     if (kit_recording) kit_record_picture(x, y, handle, transparent, result, path != nullptr ? path : "");
     if (handle >= 0) kit_free_image(handle);
