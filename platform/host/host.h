@@ -16,9 +16,12 @@ const char* host_video_driver();
 
 // ---- windows -----------------------------------------------------------------------------------------
 constexpr int HostPositionCentred = -0x7fff0000;
+// No client area, and no frame presented, is larger on either side.
+constexpr int HostMaxWindowSide = 16384;
 
 // A hidden window with a client area of client_w x client_h whose outer top-left corner is at (x, y)
-// (HostPositionCentred centres it). Not resizable by the user. Returns the window id, or 0 on failure.
+// (HostPositionCentred centres it). Not resizable by the user. Returns the window id, or 0 on failure
+// (also for a side of 0 or less, or above HostMaxWindowSide).
 int host_window_create(const char* title_utf8, int x, int y, int client_w, int client_h);
 void host_window_destroy(int window);
 void host_window_show(int window);

@@ -13,7 +13,6 @@ int next_window_id = 1;
 char last_error[512] = "";
 
 constexpr uint64_t frame_interval_us = 1000000 / 60;
-constexpr int max_frame_side = 16384;
 
 void destroy_window_slot(SdlHostWindow& slot) {
     if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
@@ -140,8 +139,8 @@ int host_window_create(const char* title_utf8, int x, int y, int client_w, int c
         std::snprintf(last_error, sizeof last_error, "the host is not started");
         return 0;
     }
-    if (client_w <= 0 || client_h <= 0) {
-        std::snprintf(last_error, sizeof last_error, "window size must be positive");
+    if (client_w <= 0 || client_h <= 0 || client_w > HostMaxWindowSide || client_h > HostMaxWindowSide) {
+        std::snprintf(last_error, sizeof last_error, "window size out of range");
         return 0;
     }
     SdlHostWindow* slot = nullptr;
@@ -234,7 +233,7 @@ void host_window_position(int window, int* x, int* y) {
 
 void host_window_set_client_size(int window, int client_w, int client_h) {
     SdlHostWindow* slot = sdl_host_find_window(window);
-    if (slot != nullptr && client_w > 0 && client_h > 0) {
+    if (slot != nullptr && client_w > 0 && client_h > 0 && client_w <= HostMaxWindowSide && client_h <= HostMaxWindowSide) {
         SDL_SetWindowSize(slot->window, client_w, client_h);
         slot->shown_valid = false;
     }
@@ -268,7 +267,7 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
                         int wait_for_vblank) {
     SdlHostWindow* slot = sdl_host_find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (slot == nullptr || pixels == nullptr || w <= 0 || h <= 0 || w > max_frame_side || h > max_frame_side ||
+    if (slot == nullptr || pixels == nullptr || w <= 0 || h <= 0 || w > HostMaxWindowSide || h > HostMaxWindowSide ||
         bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
         std::snprintf(last_error, sizeof last_error, "bad present");
         return -1;
