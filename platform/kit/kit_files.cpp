@@ -30,11 +30,11 @@ void split_path(const char* sjis, size_t len, long* last_separator, long* extens
     *extension_dot = -1;
     size_t i = 0;
     while (i < len) {
-        unsigned char c = static_cast<unsigned char>(sjis[i]);
-        if (kit_sjis_lead_byte(c) && i + 1 < len) {
+        if (host_sjis_char_length(sjis + i, len - i) == 2) {
             i += 2;
             continue;
         }
+        const unsigned char c = static_cast<unsigned char>(sjis[i]);
         if (c == '\\' || c == '/') {
             *last_separator = static_cast<long>(i);
             *extension_dot = -1;
