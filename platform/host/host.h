@@ -18,6 +18,7 @@ const char* host_video_driver();
 constexpr int HostPositionCentred = -0x7fff0000;
 // No client area, and no frame presented, is larger on either side.
 constexpr int HostMaxWindowSide = 16384;
+inline bool host_side_allowed(int side) { return side > 0 && side <= HostMaxWindowSide; }
 
 // A hidden window with a client area of client_w x client_h whose outer top-left corner is at (x, y)
 // (HostPositionCentred centres it). Not resizable by the user. Returns the window id, or 0 on failure

@@ -139,7 +139,7 @@ int host_window_create(const char* title_utf8, int x, int y, int client_w, int c
         std::snprintf(last_error, sizeof last_error, "the host is not started");
         return 0;
     }
-    if (client_w <= 0 || client_h <= 0 || client_w > HostMaxWindowSide || client_h > HostMaxWindowSide) {
+    if (!host_side_allowed(client_w) || !host_side_allowed(client_h)) {
         std::snprintf(last_error, sizeof last_error, "window size out of range");
         return 0;
     }
@@ -233,7 +233,7 @@ void host_window_position(int window, int* x, int* y) {
 
 void host_window_set_client_size(int window, int client_w, int client_h) {
     SdlHostWindow* slot = sdl_host_find_window(window);
-    if (slot != nullptr && client_w > 0 && client_h > 0 && client_w <= HostMaxWindowSide && client_h <= HostMaxWindowSide) {
+    if (slot != nullptr && host_side_allowed(client_w) && host_side_allowed(client_h)) {
         SDL_SetWindowSize(slot->window, client_w, client_h);
         slot->shown_valid = false;
     }
@@ -267,7 +267,7 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
                         int wait_for_vblank) {
     SdlHostWindow* slot = sdl_host_find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (slot == nullptr || pixels == nullptr || w <= 0 || h <= 0 || w > HostMaxWindowSide || h > HostMaxWindowSide ||
+    if (slot == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
         bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
         std::snprintf(last_error, sizeof last_error, "bad present");
         return -1;

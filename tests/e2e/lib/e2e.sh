@@ -143,7 +143,8 @@ e2e_capture_when() {
       echo "$file"
       return 0
     fi
-    ((SECONDS < deadline)) || e2e_fail "pixel ($x,$y) of $name is $(e2e_pixel "$file" "$x" "$y"), not $want, after ${seconds}s"
+    ((SECONDS < deadline)) ||
+      e2e_fail "pixel ($x,$y) of $name is $(e2e_pixel "$file" "$x" "$y"), not $want, after ${seconds}s"
     sleep 0.1
   done
 }
