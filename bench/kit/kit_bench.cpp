@@ -199,12 +199,23 @@ void KitBattleFrame(benchmark::State& state) {
     });
 }
 
+// A shop frame: the full-screen picture loaded, drawn and freed in one call, as in every frame there.
+void KitShopFrame(benchmark::State& state) {
+    static int written = (load("shop.btr", opaque(640, 480), 640, 480), 0);
+    (void)written;
+    run(state, [] {
+        kit_clear_draw_target();
+        kit_load_and_draw_image(0, 0, "image\\shop.btr", 1);
+    });
+}
+
 BENCHMARK(ScreenMemcpy)->UseManualTime();
 BENCHMARK(KitDrawOpaqueFullScreen)->UseManualTime();
 BENCHMARK(KitDrawHalfBlack)->UseManualTime();
 BENCHMARK(SdlBlitColourKeyRle)->UseManualTime();
 BENCHMARK(KitHalfBlackVsSdl)->UseManualTime();
 BENCHMARK(KitBattleFrame)->UseManualTime();
+BENCHMARK(KitShopFrame)->UseManualTime();
 
 }  // namespace
 

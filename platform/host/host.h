@@ -16,9 +16,13 @@ const char* host_video_driver();
 
 // ---- windows -----------------------------------------------------------------------------------------
 constexpr int HostPositionCentred = -0x7fff0000;
+// No client area, and no frame presented, is larger on either side.
+constexpr int HostMaxWindowSide = 16384;
+inline bool host_side_allowed(int side) { return side > 0 && side <= HostMaxWindowSide; }
 
 // A hidden window with a client area of client_w x client_h whose outer top-left corner is at (x, y)
-// (HostPositionCentred centres it). Not resizable by the user. Returns the window id, or 0 on failure.
+// (HostPositionCentred centres it). Not resizable by the user. Returns the window id, or 0 on failure
+// (also for a side of 0 or less, or above HostMaxWindowSide).
 int host_window_create(const char* title_utf8, int x, int y, int client_w, int client_h);
 void host_window_destroy(int window);
 void host_window_show(int window);
@@ -95,6 +99,8 @@ int host_instance_held_elsewhere(const char* key_utf8);
 size_t host_sjis_to_utf8(const char* sjis, size_t sjis_len, char* out, size_t out_size);
 // A game path (Shift-JIS, backslash separators) to a host path (UTF-8, '/'). Same contract.
 size_t host_game_path(const char* sjis_path, char* out, size_t out_size);
+// True for a byte that opens a two-byte Shift-JIS character (when a trail byte follows it).
+inline bool host_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 // Length of the Shift-JIS character that starts at s (1 or 2, 0 at the end); never reads past len.
 // A lead byte counts 2 only when a valid trail byte follows it.
 size_t host_sjis_char_length(const char* s, size_t len);

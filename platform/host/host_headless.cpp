@@ -232,8 +232,8 @@ const char* host_video_driver() { return "headless"; }
 
 int host_window_create(const char* title_utf8, int x, int y, int client_w, int client_h) {
     HeadlessState& s = state();
-    if (client_w <= 0 || client_h <= 0) {
-        s.last_error = "window size must be positive";
+    if (!host_side_allowed(client_w) || !host_side_allowed(client_h)) {
+        s.last_error = "window size out of range";
         return 0;
     }
     for (FakeWindow& window : s.windows) {
@@ -289,7 +289,7 @@ void host_window_position(int window, int* x, int* y) {
 
 void host_window_set_client_size(int window, int client_w, int client_h) {
     FakeWindow* found = find_window(window);
-    if (found == nullptr || client_w <= 0 || client_h <= 0) return;
+    if (found == nullptr || !host_side_allowed(client_w) || !host_side_allowed(client_h)) return;
     found->client_w = client_w;
     found->client_h = client_h;
 }
@@ -318,7 +318,8 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
                         int wait_for_vblank) {
     FakeWindow* found = find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (found == nullptr || pixels == nullptr || w <= 0 || h <= 0 || bytes_per_pixel == 0 ||
+    if (found == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
+        bytes_per_pixel == 0 ||
         pitch_bytes < w * bytes_per_pixel) {
         state().last_error = "bad present";
         return -1;

@@ -18,12 +18,20 @@ bool translate(const SDL_Event& in, HostEvent* out) {
     case SDL_WINDOWEVENT:
         out->window = sdl_host_window_of(in.window.windowID);
         switch (in.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl_host_window_needs_redraw(out->window); return false;
         case SDL_WINDOWEVENT_FOCUS_GAINED: out->type = HostEventFocusGained; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: out->type = HostEventFocusLost; return true;
         case SDL_WINDOWEVENT_MINIMIZED: out->type = HostEventMinimised; return true;
-        case SDL_WINDOWEVENT_RESTORED: out->type = HostEventRestored; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            sdl_host_window_needs_redraw(out->window);
+            out->type = HostEventRestored;
+            return true;
         case SDL_WINDOWEVENT_CLOSE: out->type = HostEventCloseRequested; return true;
-        case SDL_WINDOWEVENT_EXPOSED: out->type = HostEventExposed; return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            sdl_host_window_needs_redraw(out->window);
+            out->type = HostEventExposed;
+            return true;
         default: return false;
         }
     case SDL_QUIT:  // a signal such as SIGINT or SIGTERM: ask the program's window to close

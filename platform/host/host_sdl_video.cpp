@@ -1,5 +1,6 @@
 // host_sdl: start-up, windows and presenting.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host_pixels.h"
@@ -17,14 +18,16 @@ void destroy_window_slot(SdlHostWindow& slot) {
     if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
     if (slot.renderer != nullptr) SDL_DestroyRenderer(slot.renderer);
     if (slot.window != nullptr) SDL_DestroyWindow(slot.window);
+    std::free(slot.shown_pixels);
     slot = SdlHostWindow{};
 }
 
-// Waits out the rest of one 60th of a second since the last paced frame. With a renderer that waits for
-// the vertical blank this only takes over when it returns far too early (hidden or minimised windows).
-void pace_frame(SdlHostWindow& slot) {
+// Waits out the rest of one 60th of a second since the last paced frame. After a present through a
+// renderer that waits for the vertical blank this only takes over when it returns far too early
+// (hidden or minimised windows).
+void pace_frame(SdlHostWindow& slot, bool presented) {
     const uint64_t now = sdl_host_ticks_us();
-    const uint64_t too_early = slot.vsync ? frame_interval_us / 2 : frame_interval_us;
+    const uint64_t too_early = slot.vsync && presented ? frame_interval_us / 2 : frame_interval_us;
     if (slot.last_frame_us != 0 && now < slot.last_frame_us + too_early) {
         const uint64_t due = slot.last_frame_us + frame_interval_us;
         host_sleep_ms(static_cast<int>((due - now + 999) / 1000));
@@ -63,6 +66,45 @@ int sdl_host_first_window() {
 
 bool sdl_host_video_ready() { return video_ready; }
 
+void sdl_host_window_needs_redraw(int id) {
+    if (SdlHostWindow* slot = sdl_host_find_window(id)) slot->shown_valid = false;
+}
+
+namespace {
+// True when the frame given is the one on screen, pixel for pixel.
+bool frame_is_shown(const SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h,
+                    int format, size_t row_bytes) {
+    if (!slot.shown_valid || slot.shown_w != w || slot.shown_h != h || slot.shown_format != format) return false;
+    for (int y = 0; y < h; ++y) {
+        if (std::memcmp(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y),
+                        slot.shown_pixels + row_bytes * static_cast<size_t>(y), row_bytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Keeps a copy of the frame now on screen; without room for it every frame is simply drawn.
+void remember_shown(SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
+                    size_t row_bytes) {
+    const size_t bytes = row_bytes * static_cast<size_t>(h);
+    if (slot.shown_capacity < bytes) {
+        std::free(slot.shown_pixels);
+        slot.shown_pixels = static_cast<unsigned char*>(std::malloc(bytes));
+        slot.shown_capacity = slot.shown_pixels != nullptr ? bytes : 0;
+    }
+    slot.shown_valid = slot.shown_pixels != nullptr;
+    if (!slot.shown_valid) return;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(slot.shown_pixels + row_bytes * static_cast<size_t>(y),
+                    rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), row_bytes);
+    }
+    slot.shown_w = w;
+    slot.shown_h = h;
+    slot.shown_format = format;
+}
+}  // namespace
+
 int host_init() {
     if (video_ready) return 0;
     // The program decides what closing its window means; a signal still arrives as a close request.
@@ -97,8 +139,8 @@ int host_window_create(const char* title_utf8, int x, int y, int client_w, int c
         std::snprintf(last_error, sizeof last_error, "the host is not started");
         return 0;
     }
-    if (client_w <= 0 || client_h <= 0) {
-        std::snprintf(last_error, sizeof last_error, "window size must be positive");
+    if (!host_side_allowed(client_w) || !host_side_allowed(client_h)) {
+        std::snprintf(last_error, sizeof last_error, "window size out of range");
         return 0;
     }
     SdlHostWindow* slot = nullptr;
@@ -145,7 +187,10 @@ void host_window_destroy(int window) {
 }
 
 void host_window_show(int window) {
-    if (SdlHostWindow* slot = sdl_host_find_window(window)) SDL_ShowWindow(slot->window);
+    if (SdlHostWindow* slot = sdl_host_find_window(window)) {
+        SDL_ShowWindow(slot->window);
+        slot->shown_valid = false;
+    }
 }
 
 void host_window_hide(int window) {
@@ -188,7 +233,10 @@ void host_window_position(int window, int* x, int* y) {
 
 void host_window_set_client_size(int window, int client_w, int client_h) {
     SdlHostWindow* slot = sdl_host_find_window(window);
-    if (slot != nullptr && client_w > 0 && client_h > 0) SDL_SetWindowSize(slot->window, client_w, client_h);
+    if (slot != nullptr && host_side_allowed(client_w) && host_side_allowed(client_h)) {
+        SDL_SetWindowSize(slot->window, client_w, client_h);
+        slot->shown_valid = false;
+    }
 }
 
 void host_window_client_size(int window, int* client_w, int* client_h) {
@@ -219,10 +267,18 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
                         int wait_for_vblank) {
     SdlHostWindow* slot = sdl_host_find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (slot == nullptr || pixels == nullptr || w <= 0 || h <= 0 || bytes_per_pixel == 0 ||
-        pitch_bytes < w * bytes_per_pixel) {
+    if (slot == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
+        bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
         std::snprintf(last_error, sizeof last_error, "bad present");
         return -1;
+    }
+    const unsigned char* rows = static_cast<const unsigned char*>(pixels);
+    const size_t row_bytes = static_cast<size_t>(w) * static_cast<size_t>(bytes_per_pixel);
+    // A frame like the one on screen is not drawn again: a program that redraws a still picture every
+    // frame then costs next to nothing, which matters most where the renderer works in software.
+    if (frame_is_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes)) {
+        if (wait_for_vblank) pace_frame(*slot, false);
+        return 0;
     }
     // Both formats go through one 32-bit texture, converted here as in the headless host, so a frame
     // shows the same colours whatever the renderer would make of 5-6-5.
@@ -243,7 +299,6 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
         sdl_host_set_error("cannot update the texture");
         return -1;
     }
-    const unsigned char* rows = static_cast<const unsigned char*>(pixels);
     for (int y = 0; y < h; ++y) {
         host_row_to_xrgb(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), w, format,
                          reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(texture_pixels) +
@@ -259,6 +314,7 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
         SDL_RenderSetVSync(slot->renderer, slot->vsync_on ? 1 : 0);
     }
     SDL_RenderPresent(slot->renderer);
-    if (wait_for_vblank) pace_frame(*slot);
+    remember_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes);
+    if (wait_for_vblank) pace_frame(*slot, true);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "host.h"
 
 namespace {
-bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 bool is_trail_byte(unsigned char c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
 
 const char replacement_utf8[] = "\xef\xbf\xbd";  // U+FFFD
@@ -67,7 +66,7 @@ size_t convert(const char* sjis, size_t sjis_len, char* out, size_t out_size, bo
 size_t host_sjis_char_length(const char* s, size_t len) {
     if (s == nullptr || len == 0) return 0;
     const unsigned char first = static_cast<unsigned char>(s[0]);
-    if (is_lead_byte(first) && len >= 2 && is_trail_byte(static_cast<unsigned char>(s[1]))) return 2;
+    if (host_sjis_lead_byte(first) && len >= 2 && is_trail_byte(static_cast<unsigned char>(s[1]))) return 2;
     return 1;
 }
 

@@ -71,14 +71,23 @@ void kit_archive_close(KitArchive* archive) {
     std::free(archive);
 }
 
-int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* entry_sjis, size_t max_bytes,
-                     unsigned char** bytes, size_t* size, const char** reason) {
-    *bytes = nullptr;
-    *size = 0;
+static zip_int64_t entry_index(KitArchive* archive, const char* entry_utf8, const char* entry_sjis) {
     zip_int64_t index = zip_name_locate(archive->zip, entry_utf8, ZIP_FL_NOCASE);
     if (index < 0 && entry_sjis != nullptr) {
         index = zip_name_locate(archive->zip, entry_sjis, ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
     }
+    return index;
+}
+
+int kit_archive_has(KitArchive* archive, const char* entry_utf8, const char* entry_sjis) {
+    return entry_index(archive, entry_utf8, entry_sjis) >= 0 ? 1 : 0;
+}
+
+int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* entry_sjis, size_t max_bytes,
+                     unsigned char** bytes, size_t* size, const char** reason) {
+    *bytes = nullptr;
+    *size = 0;
+    zip_int64_t index = entry_index(archive, entry_utf8, entry_sjis);
     if (index < 0) return KitArchiveMissing;
 
     zip_stat_t stat;

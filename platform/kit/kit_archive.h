@@ -16,6 +16,8 @@ enum KitArchiveResult {
     KitArchiveMissing = 1,  // no such entry
     KitArchiveFailed = -1,  // the entry exists but cannot be read (reason set)
 };
+// 1 when the archive holds the entry (named as for kit_archive_read), 0 otherwise.
+int kit_archive_has(KitArchive* archive, const char* entry_utf8, const char* entry_sjis);
 // Reads the entry named entry_utf8 (or, for archives written with the legacy code page, entry_sjis),
 // letters in any case. On KitArchiveFound *bytes is malloc'd (free with free()) and holds *size bytes;
 // an entry larger than max_bytes is refused.

@@ -30,11 +30,11 @@ void split_path(const char* sjis, size_t len, long* last_separator, long* extens
     *extension_dot = -1;
     size_t i = 0;
     while (i < len) {
-        unsigned char c = static_cast<unsigned char>(sjis[i]);
-        if (kit_sjis_lead_byte(c) && i + 1 < len) {
+        if (host_sjis_char_length(sjis + i, len - i) == 2) {
             i += 2;
             continue;
         }
+        const unsigned char c = static_cast<unsigned char>(sjis[i]);
         if (c == '\\' || c == '/') {
             *last_separator = static_cast<long>(i);
             *extension_dot = -1;
@@ -64,28 +64,49 @@ KitArchive* cached_archive(const char* host_path) {
     return archive;
 }
 
-int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, size_t* size) {
+// The archive a game path is sought in first, with the entry's name in it (Shift-JIS, and UTF-8 in
+// entry_utf8); null when there is no such archive or it is damaged.
+KitArchive* archive_of(const char* sjis_path, size_t len, char (&archive_host_path)[PathSize],
+                       const char** entry_sjis, char (&entry_utf8)[PathSize]) {
     long separator = 0, dot = 0;
     split_path(sjis_path, len, &separator, &dot);
-    if (separator <= 0) return KitArchiveMissing;
+    if (separator <= 0) return nullptr;
     char archive_game_path[PathSize];
-    if (static_cast<size_t>(separator) + 5 > sizeof archive_game_path) return KitArchiveMissing;
+    if (static_cast<size_t>(separator) + 5 > sizeof archive_game_path) return nullptr;
     std::memcpy(archive_game_path, sjis_path, static_cast<size_t>(separator));
     std::memcpy(archive_game_path + separator, ".DXA", 5);
-    char archive_host_path[PathSize];
     host_game_path(archive_game_path, archive_host_path, sizeof archive_host_path);
     KitArchive* archive = cached_archive(archive_host_path);
-    if (archive == nullptr) return KitArchiveMissing;
+    if (archive == nullptr) return nullptr;
+    *entry_sjis = sjis_path + separator + 1;
+    host_sjis_to_utf8(*entry_sjis, std::strlen(*entry_sjis), entry_utf8, sizeof entry_utf8);
+    return archive;
+}
 
-    const char* entry_sjis = sjis_path + separator + 1;
+int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, size_t* size) {
+    char archive_host_path[PathSize];
     char entry_utf8[PathSize];
-    host_sjis_to_utf8(entry_sjis, std::strlen(entry_sjis), entry_utf8, sizeof entry_utf8);
+    const char* entry_sjis = nullptr;
+    KitArchive* archive = archive_of(sjis_path, len, archive_host_path, &entry_sjis, entry_utf8);
+    if (archive == nullptr) return KitArchiveMissing;
     const char* reason = "";
     int result = kit_archive_read(archive, entry_utf8, entry_sjis, KitMaxFileBytes, bytes, size, &reason);
     if (result == KitArchiveFailed) {
         kit_log("archive %s, entry %s: %s", archive_host_path, entry_utf8, reason);
     }
     return result;
+}
+
+KitFileStamp stamp_of(const char* host_path, int in_archive) {
+    struct stat info;
+    if (stat(host_path, &info) != 0) return KitFileStamp{};
+    return KitFileStamp{1,
+                        in_archive,
+                        static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino),
+                        static_cast<long long>(info.st_size),
+                        static_cast<long long>(info.st_mtim.tv_sec),
+                        static_cast<long long>(info.st_mtim.tv_nsec)};
 }
 
 int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason,
@@ -147,6 +168,25 @@ int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* siz
     char host_path[PathSize * 3];
     host_game_path(sjis_path, host_path, sizeof host_path);
     return read_plain_file(host_path, bytes, size, reason, missing);
+}
+
+KitFileStamp kit_game_file_stamp(const char* sjis_path) {
+    if (sjis_path == nullptr || sjis_path[0] == '\0') return KitFileStamp{};
+    const size_t len = std::strlen(sjis_path);
+    if (len >= PathSize) return KitFileStamp{};
+    char archive_host_path[PathSize];
+    char entry_utf8[PathSize];
+    const char* entry_sjis = nullptr;
+    KitArchive* archive = archive_of(sjis_path, len, archive_host_path, &entry_sjis, entry_utf8);
+    if (archive != nullptr && kit_archive_has(archive, entry_utf8, entry_sjis)) return stamp_of(archive_host_path, 1);
+    char host_path[PathSize * 3];
+    host_game_path(sjis_path, host_path, sizeof host_path);
+    return stamp_of(host_path, 0);
+}
+
+bool kit_same_file_stamp(const KitFileStamp& a, const KitFileStamp& b) {
+    return a.found == b.found && a.in_archive == b.in_archive && a.device == b.device && a.inode == b.inode &&
+           a.size == b.size && a.changed_s == b.changed_s && a.changed_ns == b.changed_ns;
 }
 
 int kit_companion_path(const char* sjis_path, char* out, size_t out_size) {

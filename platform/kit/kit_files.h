@@ -8,6 +8,22 @@
 // A missing file gives -1 with *missing set to 1, so callers can tell it from a damaged one.
 int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason,
                        int* missing);
+// Which bytes a game path names now, so that a caller can tell whether they changed since it read them:
+// an archive entry (an archive is read once and kept open) or a plain file, each by the identity and the
+// time of change of the file it lies in. Equal stamps, the same bytes; found is 0 when the path names
+// nothing.
+struct KitFileStamp {
+    int found;
+    int in_archive;
+    unsigned long long device;
+    unsigned long long inode;
+    long long size;
+    long long changed_s;
+    long long changed_ns;
+};
+KitFileStamp kit_game_file_stamp(const char* sjis_path);
+bool kit_same_file_stamp(const KitFileStamp& a, const KitFileStamp& b);
+
 // Where the "_a" companion of a game path lies ("image\a.png" -> "image\a_a.png"). 0, or -1 when it does
 // not fit in out_size.
 int kit_companion_path(const char* sjis_path, char* out, size_t out_size);

@@ -12,6 +12,29 @@ namespace {
 
 KitPicture pictures[KitMaxPictures];
 
+// The shop and the church draw the same picture with kit_load_and_draw_image in every frame. The last
+// such picture stays built while neither its file nor its "_a" companion changes, so those frames cost a
+// look at two files rather than a decode. It holds no handle.
+struct RecentPicture {
+    KitPicture picture;
+    char path_sjis[1024];
+    int flag;
+    KitFileStamp file;
+    KitFileStamp companion;
+};
+RecentPicture recent;
+
+KitFileStamp companion_stamp(const char* sjis_path) {
+    char companion[1024];
+    if (kit_companion_path(sjis_path, companion, sizeof companion) != 0) return KitFileStamp{};
+    return kit_game_file_stamp(companion);
+}
+
+void forget_recent() {
+    if (recent.picture.used) kit_picture_release(&recent.picture);
+    recent = RecentPicture{};
+}
+
 // Failures seen lately, so a picture loaded in every frame reports its failure once, not 60 times a second.
 constexpr int RecentFailures = 8;
 char recent_failures[RecentFailures][600];
@@ -63,7 +86,8 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
     return alpha;
 }
 
-int load(const char* sjis_path) {
+// only_flag: KitPictureBothFlags for a picture kept, or the one flag it is drawn with before it is freed.
+int load(const char* sjis_path, int only_flag) {
     char path_utf8[512];
     if (sjis_path == nullptr) {
         log_failure("(null)", "no path");
@@ -98,7 +122,7 @@ int load(const char* sjis_path) {
     }
     uint8_t* alpha = load_companion_alpha(sjis_path, path_utf8, decoded.w, decoded.h);
     KitPicture& picture = pictures[handle];
-    result = kit_picture_build(decoded, alpha, &picture);
+    result = kit_picture_build(decoded, alpha, only_flag, &picture);
     std::free(alpha);
     kit_decoded_free(&decoded);
     if (result != 0) {
@@ -125,12 +149,13 @@ void kit_free_all_pictures() {
     for (KitPicture& picture : pictures) {
         if (picture.used) kit_picture_release(&picture);
     }
+    forget_recent();
     std::memset(recent_failures, 0, sizeof recent_failures);
     recent_failure_next = 0;
 }
 
 int kit_load_image(const char* path, int /*mode: every way of holding a picture is the same here*/) {
-    return load(path);
+    return load(path, KitPictureBothFlags);
 }
 
 int kit_free_image(int handle) {
@@ -156,9 +181,32 @@ int kit_draw_image(int x, int y, int handle, int transparent) {
 }
 
 int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
-    int handle = load(path);
+    const int flag = transparent ? 1 : 0;
+    if (path != nullptr && recent.picture.used && recent.flag == flag && std::strcmp(recent.path_sjis, path) == 0 &&
+        kit_same_file_stamp(recent.file, kit_game_file_stamp(path)) &&
+        kit_same_file_stamp(recent.companion, companion_stamp(path))) {
+        int result = kit.initialised ? 0 : -1;
+        if (result == 0) kit_picture_draw(recent.picture, kit.target, x, y, transparent);
+        if (kit_recording) kit_record_picture(x, y, -1, transparent, result, path);
+        return result;
+    }
+    const KitFileStamp file = path != nullptr ? kit_game_file_stamp(path) : KitFileStamp{};
+    const KitFileStamp companion = path != nullptr ? companion_stamp(path) : KitFileStamp{};
+    int handle = load(path, flag);
     int result = draw(x, y, handle, transparent);
     if (kit_recording) kit_record_picture(x, y, handle, transparent, result, path != nullptr ? path : "");
-    if (handle >= 0) kit_free_image(handle);
+    if (handle < 0) return result;
+    // The picture leaves the handles and becomes the recent one.
+    forget_recent();
+    if (std::strlen(path) < sizeof recent.path_sjis && file.found) {
+        recent.picture = pictures[handle];
+        std::memset(&pictures[handle], 0, sizeof pictures[handle]);
+        std::snprintf(recent.path_sjis, sizeof recent.path_sjis, "%s", path);
+        recent.flag = flag;
+        recent.file = file;
+        recent.companion = companion;
+    } else {
+        kit_free_image(handle);
+    }
     return result;
 }

@@ -48,7 +48,6 @@ void kit_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const char* kit_log_text(const char* sjis, char* out, size_t out_size);
 
 // ---- Shift-JIS -----------------------------------------------------------------------------------------
-inline bool kit_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 // The longest prefix of s[0..len) that ends on a character boundary.
 size_t kit_sjis_cut(const char* s, size_t len);
 

@@ -19,6 +19,11 @@ inline uint16_t to565(uint32_t argb) {
     return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
+// Alpha of pixel i: the companion's where there is one, else the pixel's own.
+inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t i) {
+    return alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
+}
+
 // Two passes: count the spans and their pixels, then fill them in.
 int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer) {
     const int w = decoded.w, h = decoded.h;
@@ -38,21 +43,25 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
         span_count = pixel_count = 0;
         for (int y = 0; y < h; ++y) {
             if (pass == 1) layer->rows[y] = static_cast<uint32_t>(span_count);
-            const uint32_t* row = decoded.argb + size_t(y) * w;
-            const uint8_t* row_alpha = alpha + size_t(y) * w;
+            const size_t row = size_t(y) * w;
             int x = 0;
             while (x < w) {
-                PixelKind kind = pixel_kind(row[x], row_alpha[x], transparent);
+                PixelKind kind = pixel_kind(decoded.argb[row + x], alpha_at(decoded, alpha, row + x), transparent);
                 int end = x + 1;
-                while (end < w && pixel_kind(row[end], row_alpha[end], transparent) == kind) ++end;
+                while (end < w &&
+                       pixel_kind(decoded.argb[row + end], alpha_at(decoded, alpha, row + end), transparent) == kind) {
+                    ++end;
+                }
                 if (kind != Skipped) {
                     if (pass == 1) {
                         layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
                                                            static_cast<uint8_t>(kind == Blended),
                                                            static_cast<uint32_t>(pixel_count)};
                         for (int k = x; k < end; ++k) {
-                            layer->pixels[pixel_count + (k - x)] = to565(row[k]);
-                            if (layer->alpha != nullptr) layer->alpha[pixel_count + (k - x)] = row_alpha[k];
+                            layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
+                            if (layer->alpha != nullptr) {
+                                layer->alpha[pixel_count + (k - x)] = alpha_at(decoded, alpha, row + k);
+                            }
                         }
                     }
                     if (kind == Blended) blended = true;
@@ -79,20 +88,15 @@ inline uint16_t blend565(uint16_t src, uint16_t dst, uint32_t alpha) {
 
 }  // namespace
 
-int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, KitPicture* picture) {
-    size_t count = size_t(decoded.w) * decoded.h;
+int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture) {
     picture->w = decoded.w;
     picture->h = decoded.h;
-    uint8_t* own_alpha = static_cast<uint8_t*>(std::malloc(count));
-    if (own_alpha == nullptr) return -1;
-    for (size_t i = 0; i < count; ++i) {
-        own_alpha[i] = alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
-    }
     int result = 0;
     for (int flag = 0; flag < 2 && result == 0; ++flag) {
-        result = build_layer(decoded, own_alpha, flag, &picture->layers[flag]);
+        if (only_flag == KitPictureBothFlags || only_flag == flag) {
+            result = build_layer(decoded, alpha, flag, &picture->layers[flag]);
+        }
     }
-    std::free(own_alpha);
     if (result != 0) {
         kit_picture_release(picture);
         return -1;
@@ -119,6 +123,7 @@ void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y,
     long long clip_right = picture.w < KitScreenWidth - left ? picture.w : KitScreenWidth - left;
     if (first_row >= last_row || clip_left >= clip_right) return;
     const KitPictureLayer& layer = picture.layers[transparent ? 1 : 0];
+    if (layer.rows == nullptr) return;
     const bool full_bright = kit_bright_is_full();
     if (layer.solid && full_bright && picture.w == KitScreenWidth && x == 0) {
         // Whole screen rows, one after the other in both: a single copy.

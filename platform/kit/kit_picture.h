@@ -32,11 +32,14 @@ struct KitPicture {
     char path_utf8[512];  // where it was loaded from, for the log and the test records
 };
 
-// Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own.
+// Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own: the layers
+// of both transparency flags, or with only_flag 0 or 1 just that one (a picture drawn once and freed).
 // 0, or -1 when memory runs out.
-int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, KitPicture* picture);
+constexpr int KitPictureBothFlags = -1;
+int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture);
 void kit_picture_release(KitPicture* picture);
-// Draws into a 640x480 target, clipped at its edges, with the current draw bright.
+// Draws into a 640x480 target, clipped at its edges, with the current draw bright; nothing when the
+// flag's layer was not built.
 void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y, int transparent);
 
 // The pool behind the handles.

@@ -214,7 +214,7 @@ void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
 size_t kit_sjis_cut(const char* s, size_t len) {
     size_t i = 0;
     while (i < len) {
-        size_t step = kit_sjis_lead_byte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+        size_t step = host_sjis_lead_byte(static_cast<unsigned char>(s[i])) ? 2 : 1;
         if (i + step > len) break;
         i += step;
     }

@@ -48,9 +48,13 @@ Borders borders_of(const Window& window) {
     return b;
 }
 
+// What is left of an outer side once the frame's two borders are taken off, within 0 to MaxClientSide,
+// whatever the caller asked for.
+int client_side(int outer, int border_before, int border_after) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{outer} - border_before - border_after, 0, MaxClientSide));
+}
+
 void resize_client(Window& window, int width, int height) {
-    width = std::clamp(width, 0, MaxClientSide);
-    height = std::clamp(height, 0, MaxClientSide);
     window.client_width = width;
     window.client_height = height;
     window.surface.assign(static_cast<size_t>(width) * height, RasterWhitePixel);
@@ -159,14 +163,15 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     char title_utf8[MaxNameBytes * 3];
     to_utf8(window.title, title_utf8, sizeof title_utf8);
     // The outer size asked for, less the frame the window manager adds, is the client area.
-    window.host_window = host_window_create(title_utf8, x, y, std::max(width, 1), std::max(height, 1));
+    window.host_window = host_window_create(title_utf8, x, y, std::clamp(width, 1, MaxClientSide),
+                                            std::clamp(height, 1, MaxClientSide));
     if (window.host_window == 0) {
         window = Window{};
         handle_release(win32.windows, slot);
         return nullptr;
     }
     const Borders b = borders_of(window);
-    resize_client(window, width - b.left - b.right, height - b.top - b.bottom);
+    resize_client(window, client_side(width, b.left, b.right), client_side(height, b.top, b.bottom));
     apply_class_icon(window);
     char key[MaxNameBytes * 7];
     window.instance_lock = host_instance_acquire(win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key));
@@ -274,8 +279,8 @@ BOOL SetWindowPos(HWND handle, HWND, int x, int y, int cx, int cy, UINT flags) {
     if ((flags & SWP_NOMOVE) == 0) host_window_move(window->host_window, x, y);
     if ((flags & SWP_NOSIZE) == 0) {
         const Borders b = borders_of(*window);
-        const int client_width = std::max(cx - b.left - b.right, 0);
-        const int client_height = std::max(cy - b.top - b.bottom, 0);
+        const int client_width = client_side(cx, b.left, b.right);
+        const int client_height = client_side(cy, b.top, b.bottom);
         if (client_width != window->client_width || client_height != window->client_height) {
             resize_client(*window, client_width, client_height);
             if (window->visible) {

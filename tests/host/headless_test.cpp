@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 #include "host_headless.h"
@@ -153,6 +154,7 @@ TEST_F(Headless, WindowsKeepWhatTheProgramSet) {
     host_window_move(window, 10, 20);
     host_window_set_client_size(window, 640, 480);
     host_window_set_client_size(window, 0, 480);  // refused
+    host_window_set_client_size(window, HostMaxWindowSide + 1, 480);
     EXPECT_EQ(headless_window_visible(window), 1);
     EXPECT_STREQ(headless_window_title(window), "ゴルヴァーン");
     EXPECT_EQ(headless_window_has_icon(window), 1);
@@ -168,7 +170,10 @@ TEST_F(Headless, WindowsKeepWhatTheProgramSet) {
     host_window_destroy(window);
     EXPECT_EQ(headless_window_count(), 0);
     EXPECT_EQ(headless_window_title(window), nullptr);
-    EXPECT_EQ(host_window_create("bad", 0, 0, 0, 10), 0);
+    for (const int side : {0, -1, HostMaxWindowSide + 1, INT_MAX}) {
+        EXPECT_EQ(host_window_create("bad", 0, 0, side, 10), 0);
+        EXPECT_EQ(host_window_create("bad", 0, 0, 10, side), 0);
+    }
 }
 
 TEST_F(Headless, FramesAreKeptAsRgbWhateverTheFormat) {
@@ -198,6 +203,8 @@ TEST_F(Headless, FramesAreKeptAsRgbWhateverTheFormat) {
     EXPECT_EQ(host_window_present(window, frame32, 4, 2, 1, HostPixelsXrgb8888, 0), -1);  // pitch too small
     EXPECT_EQ(host_window_present(window, frame32, 8, 2, 1, 24, 0), -1);
     EXPECT_EQ(host_window_present(window + 1, frame32, 8, 2, 1, HostPixelsXrgb8888, 0), -1);
+    // A width whose row would overflow the pitch check.
+    EXPECT_EQ(host_window_present(window, frame32, 8, INT_MAX / 2, 1, HostPixelsXrgb8888, 0), -1);
     EXPECT_EQ(headless_frames_presented(window), 2);
 }
 

@@ -1,7 +1,9 @@
 // Pictures through the kit: every format, the archive, the "_a" companion, transparency, blending,
 // draw bright, clipping, handles, and bad files as clean failures with a log line.
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "host.h"
@@ -250,6 +252,50 @@ TEST_F(PictureTest, HandlesAndLoadDrawFree) {
     EXPECT_STREQ(shown->path, "image\\w.png");
     EXPECT_EQ(kit_record_pending_at(1)->handle, second);
     EXPECT_STREQ(kit_record_pending_at(1)->path, "image\\w.png");
+}
+
+// Drawn in every frame, a picture is loaded once; a change to its file or to its "_a" companion shows at
+// the next call all the same.
+TEST_F(PictureTest, LoadAndDrawSeesEveryChangeOfItsFiles) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder / "image/s.png";
+    const fs::path companion = folder / "image/s_a.png";
+    // Rewritten files keep their size; a later time of change tells them apart.
+    auto rewrite = [](const fs::path& path, const Bytes& bytes) {
+        const bool existed = fs::exists(path);
+        const auto before = existed ? fs::last_write_time(path) : fs::file_time_type{};
+        write_file(path, bytes);
+        if (existed) fs::last_write_time(path, before + std::chrono::seconds(1));
+    };
+    struct Step {
+        const char* change;
+        uint32_t picture;    // written to the file, 0: left as it is
+        uint32_t alpha;      // written to the companion, 0: left as it is
+        bool remove_file;
+        int result;
+        uint16_t shown;      // at (0, 0)
+    } steps[] = {
+        {"first load", 0xffff0000, 0, false, 0, rgb565(255, 0, 0)},
+        {"unchanged", 0, 0, false, 0, rgb565(255, 0, 0)},
+        {"rewritten", 0xff00ff00, 0, false, 0, rgb565(0, 255, 0)},
+        {"companion added, black", 0, 0xff000000, false, 0, 0},
+        {"companion rewritten, white", 0, 0xffffffff, false, 0, rgb565(0, 255, 0)},
+        {"file removed", 0, 0, true, -1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.picture != 0) rewrite(file, make_png(2, 2, solid(2, 2, step.picture)));
+        if (step.alpha != 0) rewrite(companion, make_png(2, 2, solid(2, 2, step.alpha)));
+        if (step.remove_file) fs::remove(file);
+        kit_clear_draw_target();
+        EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\s.png", 0), step.result);
+        EXPECT_EQ(at(0, 0), step.shown);
+        EXPECT_EQ(at(1, 1), step.shown);
+    }
+    // The picture kept takes no handle.
+    write_file(file, make_png(1, 1, solid(1, 1, 0xffffffff)));
+    EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\s.png", 1), 0);
+    EXPECT_EQ(load("image\\s.png"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -424,6 +425,38 @@ TEST_F(WindowTest, FitGivesExactClientAreaAndKeepsTheCorner) {
         ASSERT_NE(win32_window_pixels(window, &surface_w, &surface_h), nullptr);
         EXPECT_EQ(surface_w, 720);
         EXPECT_EQ(surface_h, 480);
+    }
+}
+
+// Sizes no window can have end at the largest or the smallest client area, never in an overflow.
+TEST_F(WindowTest, SizesOutOfRangeAreBounded) {
+    register_class();
+    struct Case {
+        int cx, cy;
+        int client_w, client_h;
+    } cases[] = {
+        {INT_MAX, INT_MAX, 8192, 8192},
+        {INT_MIN + 1, INT_MIN + 1, 0, 0},  // INT_MIN itself is CW_USEDEFAULT
+        {-5, 3, 0, 0},
+        {INT_MAX, INT_MIN + 1, 8192, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cx << " x " << c.cy);
+        HWND created = CreateWindowExA(0, "KRVM", "Big", WS_CAPTION, 0, 0, c.cx, c.cy, nullptr, nullptr, nullptr,
+                                       nullptr);
+        ASSERT_NE(created, nullptr);
+        RECT client;
+        ASSERT_TRUE(GetClientRect(created, &client));
+        EXPECT_EQ(client.right, c.client_w);
+        EXPECT_EQ(client.bottom, c.client_h);
+        DestroyWindow(created);
+
+        HWND window = create();
+        ASSERT_TRUE(SetWindowPos(window, HWND_TOP, 0, 0, c.cx, c.cy, SWP_NOMOVE));
+        ASSERT_TRUE(GetClientRect(window, &client));
+        EXPECT_EQ(client.right, c.client_w);
+        EXPECT_EQ(client.bottom, c.client_h);
+        DestroyWindow(window);
     }
 }
 

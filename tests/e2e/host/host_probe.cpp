@@ -1,5 +1,5 @@
 // A small program on the real host for the end-to-end test: it opens a window, shows a known frame,
-// and reports on standard output every key and the close request it receives.
+// and reports on standard output every key and the close request it receives; H hides and shows it again.
 //   host_probe TITLE   exits 0 once closed, 3 when nothing closed it within 30 seconds.
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
                 std::printf("key %s dik %d vk %d repeat %d window %d\n", event.type == HostEventKeyDown ? "down" : "up",
                             event.dik_code, event.virtual_key, event.repeat, event.window == window);
                 if (event.type == HostEventKeyDown) show_xrgb = true;
+                if (event.type == HostEventKeyDown && event.dik_code == 0x23 && event.repeat == 0) {  // H
+                    host_window_hide(window);
+                    host_window_show(window);
+                    std::printf("hidden and shown\n");
+                }
             } else if (event.type == HostEventFocusGained) {
                 std::printf("focus gained\n");
             } else if (event.type == HostEventCloseRequested) {

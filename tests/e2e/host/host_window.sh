@@ -17,8 +17,7 @@ e2e_wait_for_text "$E2E_WORK/probe.out" "position 40,30 borders 0 0 0 0 desktop 
 xdotool getwindowgeometry "$window" | grep -q "Position: 40,30" || e2e_fail "window is not at 40,30"
 
 # The 16-bit frame: a green band over a red left half and a blue right half, corners included.
-sleep 0.3
-shot=$(e2e_capture "$window" frame565)
+shot=$(e2e_capture_when "$window" frame565 0 0 00FF00)
 e2e_expect_pixel "$shot" 0 0 00FF00
 e2e_expect_pixel "$shot" 319 39 00FF00
 e2e_expect_pixel "$shot" 0 40 FF0000
@@ -33,19 +32,26 @@ e2e_wait_for_text "$E2E_WORK/probe.out" "key up dik 44 vk 90 repeat 0 window 1"
 e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 200 vk 38 repeat 0 window 1"
 
 # After a key the probe shows its 32-bit frame: white with a black square in the middle.
-sleep 0.3
-shot=$(e2e_capture "$window" frame32)
-e2e_expect_pixel "$shot" 10 10 FFFFFF
-e2e_expect_pixel "$shot" 139 120 FFFFFF
-e2e_expect_pixel "$shot" 140 100 000000
-e2e_expect_pixel "$shot" 179 139 000000
-e2e_expect_pixel "$shot" 180 139 FFFFFF
+expect_frame32() {
+  local shot
+  shot=$(e2e_capture_when "$window" "$1" 10 10 FFFFFF)
+  e2e_expect_pixel "$shot" 139 120 FFFFFF
+  e2e_expect_pixel "$shot" 140 100 000000
+  e2e_expect_pixel "$shot" 179 139 000000
+  e2e_expect_pixel "$shot" 180 139 FFFFFF
+}
+expect_frame32 frame32
+
+# H hides the window and shows it again: its content is gone, and the same frame presented again must
+# be drawn anew rather than taken for the one on screen.
+e2e_key "$window" h
+e2e_wait_for_text "$E2E_WORK/probe.out" "hidden and shown"
+expect_frame32 frame32_again
 
 # A held key repeats, and the repeats are marked.
 e2e_key_down "$window" x
-sleep 1
-e2e_key_up "$window" x
 e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 45 vk 88 repeat 1 window 1"
+e2e_key_up "$window" x
 
 # The close button's request reaches the program, which then ends on its own.
 e2e_close "$window"

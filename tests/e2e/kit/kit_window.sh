@@ -15,8 +15,7 @@ pid=$E2E_LAST_PID
 window=$(e2e_wait_window "キット検査")
 read -r w h < <(e2e_window_size "$window")
 [[ "$w" == 640 && "$h" == 480 ]] || e2e_fail "client area is ${w}x${h}, not 640x480"
-sleep 0.5
-shot=$(e2e_capture "$window" shown)
+shot=$(e2e_capture_when "$window" shown 60 60 0000FF)
 
 e2e_expect_pixel "$shot" 10 10 000000            # cleared to black
 e2e_expect_pixel "$shot" 60 60 0000FF            # the blue picture

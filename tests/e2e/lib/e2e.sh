@@ -138,6 +138,24 @@ e2e_capture() {
   echo "$file"
 }
 
+# e2e_capture_when WINDOW NAME X Y RRGGBB [SECONDS]: captures the window again and again until the pixel at
+# (X, Y) is RRGGBB, as a program shows its frame a moment after it is asked to, and prints the path of that
+# capture. Fails after SECONDS (default 10).
+e2e_capture_when() {
+  local window=$1 name=$2 x=$3 y=$4 want=${5^^} seconds=${6:-10} file
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    file=$(e2e_capture "$window" "$name")
+    if [[ "$(e2e_pixel "$file" "$x" "$y")" == "$want" ]]; then
+      echo "$file"
+      return 0
+    fi
+    ((SECONDS < deadline)) ||
+      e2e_fail "pixel ($x,$y) of $name is $(e2e_pixel "$file" "$x" "$y"), not $want, after ${seconds}s"
+    sleep 0.1
+  done
+}
+
 # e2e_pixel FILE X Y: prints the colour at (X, Y) as RRGGBB in capitals.
 e2e_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 

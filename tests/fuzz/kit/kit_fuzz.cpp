@@ -1,5 +1,6 @@
-// First byte: what reads the rest. 0: the picture decoders of the kit's own and the file checks in
-// front of the host's; 1: the archive reader.
+// First byte, modulo 3: what reads the rest. 0: the picture decoders of the kit's own and the file checks
+// in front of the host's; 1: the archive reader; 2: the whole decoding a load goes through, the host's
+// decoders behind those checks included.
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -23,6 +24,12 @@ void decoders(const unsigned char* data, size_t size) {
     kit_check_tga(data, size, &reason);
 }
 
+void whole_decoding(const unsigned char* data, size_t size) {
+    const char* reason = "";
+    KitDecoded picture{};
+    if (kit_decode_picture(data, size, MaxSide, MaxBytes, &picture, &reason) == 0) kit_decoded_free(&picture);
+}
+
 void archive(const unsigned char* data, size_t size) {
     const char* reason = "";
     KitArchive* opened = kit_archive_open_memory(data, size, &reason);
@@ -41,7 +48,10 @@ void archive(const unsigned char* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    if (data[0] % 2 == 0) decoders(data + 1, size - 1);
-    else archive(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: decoders(data + 1, size - 1); break;
+        case 1: archive(data + 1, size - 1); break;
+        default: whole_decoding(data + 1, size - 1); break;
+    }
     return 0;
 }
