@@ -11,10 +11,14 @@ constexpr int TextBufferSize = 2048;
 
 int status_icon(StatusEffect status, int poison_icon, int paralysis_icon, int sleep_icon) {
     switch (status) {
-        case StatusPoison: return poison_icon;
-        case StatusParalysis: return paralysis_icon;
-        case StatusSleep: return sleep_icon;
-        default: return -1;
+        case StatusPoison:
+            return poison_icon;
+        case StatusParalysis:
+            return paralysis_icon;
+        case StatusSleep:
+            return sleep_icon;
+        default:
+            return -1;
     }
 }
 
@@ -37,10 +41,9 @@ void draw_message_line(int line, int text_colour, const char* format, ...) {
     kit_draw_formatted_text(MessageLineX, line_y[line - 1], text_colour, "%s", text);
 }
 
-void draw_battle_status(const char* enemy_name, StatusEffect hero_status, StatusEffect enemy_status,
-                        int hero_max_hp, int hero_max_mp, int hero_hp, int hero_mp, int special_gauge,
-                        int enemy_max_hp, int enemy_hp, int poison_icon, int paralysis_icon,
-                        int sleep_icon, int enemy_picture, int text_colour) {
+void draw_battle_status(const char* enemy_name, StatusEffect hero_status, StatusEffect enemy_status, int hero_max_hp,
+                        int hero_max_mp, int hero_hp, int hero_mp, int special_gauge, int enemy_max_hp, int enemy_hp,
+                        int poison_icon, int paralysis_icon, int sleep_icon, int enemy_picture, int text_colour) {
     kit_draw_formatted_text(60, 50, text_colour, "%s", enemy_name);
     kit_draw_formatted_text(90, 70, text_colour, "ＨＰ　%d／%d", enemy_hp, enemy_max_hp);
     kit_draw_formatted_text(430, 205, text_colour, "勇者");
@@ -53,11 +56,9 @@ void draw_battle_status(const char* enemy_name, StatusEffect hero_status, Status
 }
 
 void draw_current_battle_status(const BattleState& battle, const HeroStats& hero,
-                                const EnemySpec enemy_table[EnemyCount], const GameImages& images,
-                                int text_colour) {
+                                const EnemySpec enemy_table[EnemyCount], const GameImages& images, int text_colour) {
     const EnemySpec& enemy = enemy_table[battle.enemy_index];
-    draw_battle_status(enemy.name, battle.hero_status, battle.enemy_status, hero.max_hp, hero.max_mp,
-                       battle.hero_hp, battle.hero_mp, battle.special_gauge, enemy.max_hp, battle.enemy_hp,
-                       images.poison_icon, images.paralysis_icon, images.sleep_icon, enemy.picture,
-                       text_colour);
+    draw_battle_status(enemy.name, battle.hero_status, battle.enemy_status, hero.max_hp, hero.max_mp, battle.hero_hp,
+                       battle.hero_mp, battle.special_gauge, enemy.max_hp, battle.enemy_hp, images.poison_icon,
+                       images.paralysis_icon, images.sleep_icon, enemy.picture, text_colour);
 }

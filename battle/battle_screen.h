@@ -16,13 +16,11 @@ void draw_message_line(int line, int text_colour, const char* format, ...) __att
 
 // Enemy name and HP, the hero's HP, MP and gauge, one status icon for each side, and the enemy picture
 // last, so that it lies over whatever it overlaps. Values are printed as they stand, never capped.
-void draw_battle_status(const char* enemy_name, StatusEffect hero_status, StatusEffect enemy_status,
-                        int hero_max_hp, int hero_max_mp, int hero_hp, int hero_mp, int special_gauge,
-                        int enemy_max_hp, int enemy_hp, int poison_icon, int paralysis_icon,
-                        int sleep_icon, int enemy_picture, int text_colour);
+void draw_battle_status(const char* enemy_name, StatusEffect hero_status, StatusEffect enemy_status, int hero_max_hp,
+                        int hero_max_mp, int hero_hp, int hero_mp, int special_gauge, int enemy_max_hp, int enemy_hp,
+                        int poison_icon, int paralysis_icon, int sleep_icon, int enemy_picture, int text_colour);
 
 // draw_battle_status with the current battle's values: the enemy row at battle.enemy_index gives the
 // name, the maximum HP and the picture.
 void draw_current_battle_status(const BattleState& battle, const HeroStats& hero,
-                                const EnemySpec enemy_table[EnemyCount], const GameImages& images,
-                                int text_colour);
+                                const EnemySpec enemy_table[EnemyCount], const GameImages& images, int text_colour);

@@ -3,8 +3,7 @@
 #include "key_input.h"
 #include "kit.h"
 
-void run_frame_loop(const SceneContext& context, int key_hold[KeyCount],
-                    const SceneHandler handlers[SceneCodeLimit]) {
+void run_frame_loop(const SceneContext& context, int key_hold[KeyCount], const SceneHandler handlers[SceneCodeLimit]) {
     for (;;) {
         const SceneCode this_frame = *context.scene;
         if (kit_clear_draw_target() != 0) return;

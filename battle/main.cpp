@@ -37,8 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (kit_process_messages() == 0) {
         SceneHandler handlers[SceneCodeLimit];
         fill_scene_handlers(handlers);
-        const SceneContext context{&scene,         &menu_cursor, key_hold, text_colour, &images,
-                                   &hero,          enemy_table,  &battle};
+        const SceneContext context{&scene, &menu_cursor, key_hold, text_colour, &images, &hero, enemy_table, &battle};
         run_frame_loop(context, key_hold, handlers);
     }
     kit_shutdown();

@@ -8,9 +8,7 @@ namespace {
 BattleView battle_view(const SceneContext& c) { return BattleView{c.hero, c.enemy_table, c.images, c.text_colour}; }
 
 void run_title(const SceneContext& c) { scene_title(c.scene, c.menu_cursor, c.key_hold, *c.images); }
-void run_how_to_play_1(const SceneContext& c) {
-    scene_how_to_play_1(c.scene, c.menu_cursor, c.key_hold, *c.images);
-}
+void run_how_to_play_1(const SceneContext& c) { scene_how_to_play_1(c.scene, c.menu_cursor, c.key_hold, *c.images); }
 void run_how_to_play_2(const SceneContext& c) { scene_how_to_play_2(c.scene, c.key_hold, *c.images); }
 void run_interval(const SceneContext& c) { scene_interval(c.scene, c.menu_cursor, c.key_hold, *c.images); }
 void run_shop(const SceneContext& c) { scene_shop(c.scene, c.menu_cursor, c.key_hold); }
@@ -22,8 +20,7 @@ void run_battle_setup(const SceneContext& c) {
     scene_battle_setup(c.scene, c.battle, *c.hero, c.enemy_table, c.images->battle_back);
 }
 void run_reset(const SceneContext& c) {
-    scene_reset(c.scene, c.menu_cursor, &c.battle->enemy_index, &c.battle->hero_guard, &c.battle->enemy_guard,
-                c.hero);
+    scene_reset(c.scene, c.menu_cursor, &c.battle->enemy_index, &c.battle->hero_guard, &c.battle->enemy_guard, c.hero);
 }
 
 void run_encounter(const SceneContext& c) { scene_encounter(c.scene, c.key_hold, *c.battle, battle_view(c)); }
@@ -40,9 +37,7 @@ void run_enemy_turn_banner(const SceneContext& c) {
 void run_enemy_turn_start(const SceneContext& c) {
     scene_enemy_turn_start(c.scene, &c.battle->enemy_guard, *c.battle, battle_view(c));
 }
-void run_after_enemy_action(const SceneContext& c) {
-    scene_after_enemy_action(c.scene, *c.battle, battle_view(c));
-}
+void run_after_enemy_action(const SceneContext& c) { scene_after_enemy_action(c.scene, *c.battle, battle_view(c)); }
 void run_victory(const SceneContext& c) {
     scene_victory(c.scene, &c.battle->enemy_index, c.key_hold, *c.battle, battle_view(c));
 }

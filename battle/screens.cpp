@@ -38,8 +38,7 @@ void scene_title(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount
     }
 }
 
-void scene_how_to_play_1(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount],
-                         const GameImages& images) {
+void scene_how_to_play_1(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount], const GameImages& images) {
     kit_draw_image(0, 0, images.how_to_play_1, 1);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneHowToPlay2;
     // The hub opens on the next battle after the help pages.
@@ -58,7 +57,9 @@ void update_interval_menu(int* menu_cursor, const int key_hold[KeyCount], SceneC
         *menu_cursor += 1;
     } else if (key_pressed(key_hold, KeyZ)) {
         switch (*menu_cursor) {
-            case HubShop: *scene = SceneShop; break;
+            case HubShop:
+                *scene = SceneShop;
+                break;
             case HubNextBattle:
                 *scene = SceneBattleSetup;
                 *menu_cursor = 0;  // the command menu opens on its first entry
@@ -67,7 +68,8 @@ void update_interval_menu(int* menu_cursor, const int key_hold[KeyCount], SceneC
                 *scene = SceneChurch;
                 *menu_cursor = 0;  // the church's first page
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

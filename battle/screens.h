@@ -5,8 +5,7 @@
 
 // Waits 200 ms, then reads Up, Down and Z: the first case that applies, and no other.
 void scene_title(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount], const GameImages& images);
-void scene_how_to_play_1(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount],
-                         const GameImages& images);
+void scene_how_to_play_1(SceneCode* scene, int* menu_cursor, const int key_hold[KeyCount], const GameImages& images);
 void scene_how_to_play_2(SceneCode* scene, const int key_hold[KeyCount], const GameImages& images);
 
 // The hub's input step: Left, Right or Z, the first that applies.

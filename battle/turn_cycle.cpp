@@ -15,19 +15,27 @@ void draw_status(const BattleState& battle, const BattleView& view) {
 
 SceneCode hero_turn_scene(StatusEffect status) {
     switch (status) {
-        case StatusPoison: return SceneHeroPoisonTick;
-        case StatusParalysis: return SceneHeroParalysisRoll;
-        case StatusSleep: return SceneHeroSleepRoll;
-        default: return SceneCommandMenu;
+        case StatusPoison:
+            return SceneHeroPoisonTick;
+        case StatusParalysis:
+            return SceneHeroParalysisRoll;
+        case StatusSleep:
+            return SceneHeroSleepRoll;
+        default:
+            return SceneCommandMenu;
     }
 }
 
 SceneCode enemy_turn_scene(StatusEffect status) {
     switch (status) {
-        case StatusPoison: return SceneEnemyPoisonTick;
-        case StatusParalysis: return SceneEnemyParalysisRoll;
-        case StatusSleep: return SceneEnemySleepRoll;
-        default: return SceneEnemyDecide;
+        case StatusPoison:
+            return SceneEnemyPoisonTick;
+        case StatusParalysis:
+            return SceneEnemyParalysisRoll;
+        case StatusSleep:
+            return SceneEnemySleepRoll;
+        default:
+            return SceneEnemyDecide;
     }
 }
 }  // namespace
@@ -78,8 +86,7 @@ void scene_enemy_turn_banner(SceneCode* scene, const int key_hold[KeyCount], con
     if (key_pressed(key_hold, KeyZ)) *scene = SceneEnemyTurnStart;
 }
 
-void scene_enemy_turn_start(SceneCode* scene, int* enemy_guard, const BattleState& battle,
-                            const BattleView& view) {
+void scene_enemy_turn_start(SceneCode* scene, int* enemy_guard, const BattleState& battle, const BattleView& view) {
     draw_background(view);
     *scene = enemy_turn_scene(battle.enemy_status);
     draw_status(battle, view);
@@ -112,8 +119,7 @@ void scene_victory(SceneCode* scene, int* enemy_index, const int key_hold[KeyCou
     }
 }
 
-void scene_defeat(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                  const BattleView& view) {
+void scene_defeat(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle, const BattleView& view) {
     draw_background(view);
     draw_message_line(1, view.text_colour, "%sに負けた", battle.enemy_name);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneGameOver;

@@ -12,8 +12,7 @@ struct BattleView {
     int text_colour;
 };
 
-void scene_encounter(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                     const BattleView& view);
+void scene_encounter(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle, const BattleView& view);
 void scene_hero_turn_banner(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
                             const BattleView& view);
 // Picks the hero's next scene by his status, draws the status display, then raises the gauge (up to
@@ -24,10 +23,8 @@ void scene_after_hero_action(SceneCode* scene, const BattleState& battle, const 
 void scene_enemy_turn_banner(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
                              const BattleView& view);
 // Picks the enemy's next scene by its status, draws the status display, then drops the enemy's guard.
-void scene_enemy_turn_start(SceneCode* scene, int* enemy_guard, const BattleState& battle,
-                            const BattleView& view);
+void scene_enemy_turn_start(SceneCode* scene, int* enemy_guard, const BattleState& battle, const BattleView& view);
 void scene_after_enemy_action(SceneCode* scene, const BattleState& battle, const BattleView& view);
 void scene_victory(SceneCode* scene, int* enemy_index, const int key_hold[KeyCount], const BattleState& battle,
                    const BattleView& view);
-void scene_defeat(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                  const BattleView& view);
+void scene_defeat(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle, const BattleView& view);

@@ -5,13 +5,12 @@
 #include "winbase.h"
 
 // Before the first game the rise counts from -1, so its first pixel comes one tick late.
-Board board_p1 = {.colours = {}, .clear_timers = {}, .rise_offset = 0, .rise_ticks = -1,
-                  .cursor_column = 0, .cursor_row = 0};
-Board board_p2 = {.colours = {}, .clear_timers = {}, .rise_offset = 0, .rise_ticks = -1,
-                  .cursor_column = 0, .cursor_row = 0};
+Board board_p1 = {
+    .colours = {}, .clear_timers = {}, .rise_offset = 0, .rise_ticks = -1, .cursor_column = 0, .cursor_row = 0};
+Board board_p2 = {
+    .colours = {}, .clear_timers = {}, .rise_offset = 0, .rise_ticks = -1, .cursor_column = 0, .cursor_row = 0};
 
-void reset_game()
-{
+void reset_game() {
     game_state = StateTitle;
 
     board_p1.cursor_column = 2;
@@ -45,8 +44,7 @@ void reset_game()
     }
 }
 
-void swap_cells(Board& board)
-{
+void swap_cells(Board& board) {
     const int column = board.cursor_column;
     const int row = board.cursor_row;
     if (board.clear_timers[column][row] >= 0) {

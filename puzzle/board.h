@@ -2,8 +2,8 @@
 #pragma once
 
 constexpr int BoardColumns = 6;
-constexpr int BoardRows = 13;      // rows 0 to 11 are the playfield
-constexpr int IncomingRow = 12;    // the row rising in from below
+constexpr int BoardRows = 13;    // rows 0 to 11 are the playfield
+constexpr int IncomingRow = 12;  // the row rising in from below
 constexpr int PlayfieldRows = 12;
 
 // The cursor covers two cells side by side and never reaches row 0 or the incoming row.

@@ -17,13 +17,9 @@ int topout_ticks;
 
 namespace {
 
-int current_time_low_bits()
-{
-    return static_cast<int>(static_cast<uint32_t>(time(nullptr)));
-}
+int current_time_low_bits() { return static_cast<int>(static_cast<uint32_t>(time(nullptr))); }
 
-int one_player_rise_interval(int minutes, int elapsed)
-{
+int one_player_rise_interval(int minutes, int elapsed) {
     if (minutes >= 5) {
         return 1;
     }
@@ -42,8 +38,7 @@ int one_player_rise_interval(int minutes, int elapsed)
     return 25;
 }
 
-bool row_0_holds_anything(const Board& board)
-{
+bool row_0_holds_anything(const Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         if (board.colours[column][0] >= 0) {
             return true;
@@ -52,8 +47,7 @@ bool row_0_holds_anything(const Board& board)
     return false;
 }
 
-void kill_row(Board& board, int row)
-{
+void kill_row(Board& board, int row) {
     for (int column = 0; column < BoardColumns; column++) {
         board.colours[column][row] = DeadBlock;
     }
@@ -61,8 +55,7 @@ void kill_row(Board& board, int row)
 
 }  // namespace
 
-void update_clock_and_speed()
-{
+void update_clock_and_speed() {
     if (game_state != StatePlaying) {
         return;
     }
@@ -85,8 +78,7 @@ void update_clock_and_speed()
     }
 }
 
-void step_countdown()
-{
+void step_countdown() {
     countdown_ticks++;
     const int digit = 3 - countdown_ticks / CountdownDigitFrames;
     if (digit >= 1) {
@@ -98,8 +90,7 @@ void step_countdown()
     clock_start = current_time_low_bits();
 }
 
-void step_topout_fill()
-{
+void step_topout_fill() {
     topout_ticks++;
     const int frame = topout_ticks;
     const int filled_rows = frame / TopOutRowFrames;

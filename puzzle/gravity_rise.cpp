@@ -11,8 +11,7 @@ int gravity_countdown;
 
 namespace {
 
-void drop_cell(Board& board, int column, int row)
-{
+void drop_cell(Board& board, int column, int row) {
     if (board.colours[column][row + 1] == EmptyCell && board.clear_timers[column][row] < 0) {
         board.colours[column][row + 1] = board.colours[column][row];
         board.colours[column][row] = EmptyCell;
@@ -21,8 +20,7 @@ void drop_cell(Board& board, int column, int row)
     }
 }
 
-bool playfield_is_clearing(const Board& board)
-{
+bool playfield_is_clearing(const Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         for (int row = 0; row < PlayfieldRows; row++) {
             if (board.clear_timers[column][row] >= 0) {
@@ -35,8 +33,7 @@ bool playfield_is_clearing(const Board& board)
 
 // A pair of equal neighbours that ends before the last column sends the row back; a run reaching the
 // last column is never judged, and the last cell is drawn once more afterwards.
-void draw_incoming_row(Board& board)
-{
+void draw_incoming_row(Board& board) {
     bool row_has_pair;
     do {
         for (int column = 0; column < BoardColumns; column++) {
@@ -60,8 +57,7 @@ void draw_incoming_row(Board& board)
     board.colours[BoardColumns - 1][IncomingRow] = crt_rand() % ColourCount;
 }
 
-void rise_board(Board& board)
-{
+void rise_board(Board& board) {
     if (game_state != StatePlaying) {
         return;
     }
@@ -99,8 +95,7 @@ void rise_board(Board& board)
 
 }  // namespace
 
-void apply_gravity()
-{
+void apply_gravity() {
     // Counts down in every state; held at the bottom so that weeks on the title cannot overflow it.
     if (gravity_countdown > INT_MIN) {
         gravity_countdown--;
@@ -118,12 +113,6 @@ void apply_gravity()
     gravity_countdown = GravityTicks;
 }
 
-void rise_board_p1()
-{
-    rise_board(board_p1);
-}
+void rise_board_p1() { rise_board(board_p1); }
 
-void rise_board_p2()
-{
-    rise_board(board_p2);
-}
+void rise_board_p2() { rise_board(board_p2); }

@@ -14,16 +14,14 @@ constexpr int MenuTwoPlayer = 1;
 constexpr int MenuExit = 3;
 constexpr int MenuEntries = 4;
 
-void choose_game(int mode)
-{
+void choose_game(int mode) {
     reset_game();
     vs_mode = mode;
     game_state = StateExplanation;
 }
 
 // Returns true when the key chose a game, which ends the handling.
-bool keys_for_every_game(WPARAM key, HWND window)
-{
+bool keys_for_every_game(WPARAM key, HWND window) {
     if (key == VK_SPACE) {
         if (game_state == StateTitle) {
             if (menu_index == MenuOnePlayer) {
@@ -64,8 +62,7 @@ bool keys_for_every_game(WPARAM key, HWND window)
     return false;
 }
 
-void move_cursor(Board& board, int column_step, int row_step)
-{
+void move_cursor(Board& board, int column_step, int row_step) {
     if (game_state != StatePlaying) {
         return;
     }
@@ -80,66 +77,63 @@ void move_cursor(Board& board, int column_step, int row_step)
 }
 
 // Returns true for every key that belongs to board 2, whether it acted or not.
-bool keys_for_board_2(WPARAM key)
-{
+bool keys_for_board_2(WPARAM key) {
     switch (key) {
-    case VK_RETURN:
-        if (game_state == StatePlaying) {
-            swap_cells(board_p2);
-        }
-        return true;
-    case VK_ESCAPE:
-        return true;
-    case VK_UP:
-        move_cursor(board_p2, 0, -1);
-        return true;
-    case VK_DOWN:
-        move_cursor(board_p2, 0, 1);
-        return true;
-    case VK_RIGHT:
-        move_cursor(board_p2, 1, 0);
-        return true;
-    case VK_LEFT:
-        move_cursor(board_p2, -1, 0);
-        return true;
-    default:
-        return false;
+        case VK_RETURN:
+            if (game_state == StatePlaying) {
+                swap_cells(board_p2);
+            }
+            return true;
+        case VK_ESCAPE:
+            return true;
+        case VK_UP:
+            move_cursor(board_p2, 0, -1);
+            return true;
+        case VK_DOWN:
+            move_cursor(board_p2, 0, 1);
+            return true;
+        case VK_RIGHT:
+            move_cursor(board_p2, 1, 0);
+            return true;
+        case VK_LEFT:
+            move_cursor(board_p2, -1, 0);
+            return true;
+        default:
+            return false;
     }
 }
 
-void keys_for_board_1(WPARAM key, HWND window)
-{
+void keys_for_board_1(WPARAM key, HWND window) {
     switch (key) {
-    case KeyR:
-        if (game_state == StatePlaying) {
-            swap_cells(board_p1);
-        } else if (game_state == StateTitle && menu_index == MenuExit) {
-            DestroyWindow(window);
-        } else if (game_state == StateGameOver) {
-            game_state = StateTitle;
-        }
-        break;
-    case KeyW:
-        move_cursor(board_p1, 0, -1);
-        break;
-    case KeyS:
-        move_cursor(board_p1, 0, 1);
-        break;
-    case KeyD:
-        move_cursor(board_p1, 1, 0);
-        break;
-    case KeyA:
-        move_cursor(board_p1, -1, 0);
-        break;
-    default:
-        break;
+        case KeyR:
+            if (game_state == StatePlaying) {
+                swap_cells(board_p1);
+            } else if (game_state == StateTitle && menu_index == MenuExit) {
+                DestroyWindow(window);
+            } else if (game_state == StateGameOver) {
+                game_state = StateTitle;
+            }
+            break;
+        case KeyW:
+            move_cursor(board_p1, 0, -1);
+            break;
+        case KeyS:
+            move_cursor(board_p1, 0, 1);
+            break;
+        case KeyD:
+            move_cursor(board_p1, 1, 0);
+            break;
+        case KeyA:
+            move_cursor(board_p1, -1, 0);
+            break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-void handle_key(WPARAM key, HWND window)
-{
+void handle_key(WPARAM key, HWND window) {
     if (keys_for_every_game(key, window)) {
         return;
     }

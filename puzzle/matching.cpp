@@ -12,9 +12,8 @@ namespace {
 // Walks one line of `length` cells from (column, row), one step of (step_column, step_row) at a time.
 // A clearing cell may close a pair but never open one, so a run only grows past idle cells; the
 // flagged cells are the last `count` cells of the run.
-void flag_runs_in_line(const Board& board, const int (&working_colours)[BoardColumns][BoardRows], int column,
-                       int row, int step_column, int step_row, int length)
-{
+void flag_runs_in_line(const Board& board, const int (&working_colours)[BoardColumns][BoardRows], int column, int row,
+                       int step_column, int step_row, int length) {
     int count = 1;
     for (int i = 0; i < length; i++) {
         const int c = column + i * step_column;
@@ -35,8 +34,7 @@ void flag_runs_in_line(const Board& board, const int (&working_colours)[BoardCol
     }
 }
 
-void search_board(Board& board)
-{
+void search_board(Board& board) {
     int working_colours[BoardColumns][BoardRows];
 
     for (int column = 0; column < BoardColumns; column++) {
@@ -79,16 +77,14 @@ void search_board(Board& board)
     }
 }
 
-void empty_if_run_out(Board& board, int column, int row)
-{
+void empty_if_run_out(Board& board, int column, int row) {
     if (board.clear_timers[column][row] == 0) {
         board.colours[column][row] = EmptyCell;
         board.clear_timers[column][row] = TimerIdle;
     }
 }
 
-void count_down_and_blink(Board& board, int board_x, int column, int row)
-{
+void count_down_and_blink(Board& board, int board_x, int column, int row) {
     if (board.clear_timers[column][row] < 1) {
         return;
     }
@@ -100,8 +96,7 @@ void count_down_and_blink(Board& board, int board_x, int column, int row)
 
 }  // namespace
 
-void find_matches()
-{
+void find_matches() {
     if (game_state != StatePlaying) {
         return;
     }
@@ -112,8 +107,7 @@ void find_matches()
 }
 
 // Emptying comes before the count-down, so a block is still drawn in the frame that empties it.
-void advance_clear_timers(int column, int row)
-{
+void advance_clear_timers(int column, int row) {
     empty_if_run_out(board_p1, column, row);
     empty_if_run_out(board_p2, column, row);
     count_down_and_blink(board_p1, Board1X, column, row);

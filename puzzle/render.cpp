@@ -15,30 +15,28 @@ PAINTSTRUCT paint_info;
 namespace {
 
 // Picture of a cell value; -1 for empty or anything unknown, which draws nothing.
-int image_of_cell(int value)
-{
+int image_of_cell(int value) {
     switch (value) {
-    case Grey:
-        return ImageBlockGrey;
-    case Blue:
-        return ImageBlockBlue;
-    case Green:
-        return ImageBlockGreen;
-    case Purple:
-        return ImageBlockPurple;
-    case Red:
-        return ImageBlockRed;
-    case Yellow:
-        return ImageBlockYellow;
-    case DeadBlock:
-        return ImageDeadBlock;
-    default:
-        return -1;
+        case Grey:
+            return ImageBlockGrey;
+        case Blue:
+            return ImageBlockBlue;
+        case Green:
+            return ImageBlockGreen;
+        case Purple:
+            return ImageBlockPurple;
+        case Red:
+            return ImageBlockRed;
+        case Yellow:
+            return ImageBlockYellow;
+        case DeadBlock:
+            return ImageDeadBlock;
+        default:
+            return -1;
     }
 }
 
-void draw_cell(const Board& board, int board_x, int image)
-{
+void draw_cell(const Board& board, int board_x, int image) {
     if (image < 0) {
         return;
     }
@@ -47,27 +45,22 @@ void draw_cell(const Board& board, int board_x, int image)
 
 // Right half (picture on black) ORed in, then left half (picture on white) ANDed: the picture over
 // whatever is already drawn.
-void copy_two_pass(int index, int x, int y, int width, int height)
-{
+void copy_two_pass(int index, int x, int y, int width, int height) {
     copy_image(index, x, y, width, height, width, 0, SRCPAINT);
     copy_image(index, x, y, width, height, 0, 0, SRCAND);
 }
 
 // The cursor reaches 4 pixels beyond its two cells on every side and rises with its board.
-void draw_cursor(const Board& board, int board_x)
-{
-    copy_two_pass(ImageCursor, cell_x(board_x, board.cursor_column) - 4, cell_y(board, board.cursor_row) - 4, 72,
-                  40);
+void draw_cursor(const Board& board, int board_x) {
+    copy_two_pass(ImageCursor, cell_x(board_x, board.cursor_column) - 4, cell_y(board, board.cursor_row) - 4, 72, 40);
 }
 
-void draw_title()
-{
+void draw_title() {
     copy_image(ImageTitle, 0, 0, ClientWidth, ClientHeight, 0, 0, SRCCOPY);
     copy_two_pass(ImageMenuIndicator, 244, 209 + 60 * menu_index, 64, 48);
 }
 
-void draw_play_screen()
-{
+void draw_play_screen() {
     copy_image(ImageBackground, 0, 0, ClientWidth, ClientHeight, 0, 0, SRCCOPY);
     if (game_state == StateTopOut) {
         step_topout_fill();
@@ -100,9 +93,7 @@ void draw_play_screen()
 
 }  // namespace
 
-void copy_image(int index, int x, int y, int width, int height, int source_x, int source_y,
-                DWORD raster_operation)
-{
+void copy_image(int index, int x, int y, int width, int height, int source_x, int source_y, DWORD raster_operation) {
     // A picture that failed to load leaves the one selected before in place.
     HGDIOBJ previous = SelectObject(image_dc, images[index]);
     if (image_dc_original == nullptr) {
@@ -111,45 +102,39 @@ void copy_image(int index, int x, int y, int width, int height, int source_x, in
     BitBlt(back_dc, x, y, width, height, image_dc, source_x, source_y, raster_operation);
 }
 
-void render_frame(HWND window)
-{
+void render_frame(HWND window) {
     BeginPaint(window, &paint_info);
     switch (game_state) {
-    case StateTitle:
-        draw_title();
-        break;
-    case StateExplanation:
-        copy_image(vs_mode == 1 ? ImageExplanationVs : ImageExplanation, 0, 0, ClientWidth, ClientHeight, 0, 0,
-                   SRCCOPY);
-        break;
-    case StatePlaying:
-    case StateTopOut:
-    case StateGameOver:
-    case StateCountdown:
-        draw_play_screen();
-        break;
-    default:
-        break;
+        case StateTitle:
+            draw_title();
+            break;
+        case StateExplanation:
+            copy_image(vs_mode == 1 ? ImageExplanationVs : ImageExplanation, 0, 0, ClientWidth, ClientHeight, 0, 0,
+                       SRCCOPY);
+            break;
+        case StatePlaying:
+        case StateTopOut:
+        case StateGameOver:
+        case StateCountdown:
+            draw_play_screen();
+            break;
+        default:
+            break;
     }
     BitBlt(window_dc, 0, 0, ClientWidth, ClientHeight, back_dc, 0, 0, SRCCOPY);
     PatBlt(back_dc, 0, 0, ClientWidth, ClientHeight, WHITENESS);
     EndPaint(window, &paint_info);
 }
 
-void draw_cell_p1()
-{
-    draw_cell(board_p1, Board1X, image_of_cell(board_p1.colours[loop_column][loop_row]));
-}
+void draw_cell_p1() { draw_cell(board_p1, Board1X, image_of_cell(board_p1.colours[loop_column][loop_row])); }
 
 // In the one-player game board 2 is a wall of dead blocks, whatever its cells hold.
-void draw_cell_p2()
-{
+void draw_cell_p2() {
     const int image = vs_mode == 1 ? image_of_cell(board_p2.colours[loop_column][loop_row]) : ImageDeadBlock;
     draw_cell(board_p2, Board2X, image);
 }
 
-void draw_play_time()
-{
+void draw_play_time() {
     // Right to left: seconds units and tens, then minutes units and tens.
     const int digits[4][2] = {
         {play_seconds % 10, 67}, {play_seconds / 10, 48}, {play_minutes % 10, 19}, {play_minutes / 10, 0}};
@@ -160,8 +145,7 @@ void draw_play_time()
     }
 }
 
-void draw_digit()
-{
+void draw_digit() {
     if (digit_value < 0 || digit_value > 9) {
         return;
     }

@@ -10,16 +10,10 @@ constexpr int Board2X = 480;
 constexpr int BoardY = 48;
 constexpr int CellSize = 32;
 
-constexpr int cell_x(int board_x, int column)
-{
-    return board_x + CellSize * column;
-}
+constexpr int cell_x(int board_x, int column) { return board_x + CellSize * column; }
 
 // A board is drawn `rise_offset` pixels above its rest position.
-constexpr int cell_y(const Board& board, int row)
-{
-    return BoardY + CellSize * row - board.rise_offset;
-}
+constexpr int cell_y(const Board& board, int row) { return BoardY + CellSize * row - board.rise_offset; }
 
 extern int loop_column;
 extern int loop_row;
@@ -34,5 +28,4 @@ void draw_play_time();
 void draw_digit();
 
 // Selects picture `index` into image_dc and copies the rectangle into the back buffer.
-void copy_image(int index, int x, int y, int width, int height, int source_x, int source_y,
-                DWORD raster_operation);
+void copy_image(int index, int x, int y, int width, int height, int source_x, int source_y, DWORD raster_operation);

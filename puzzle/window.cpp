@@ -11,10 +11,10 @@
 #include "render.h"
 
 const char* const image_paths[ImageCount] = {
-    "Images\\title.bmp",       "Images\\explanation.bmp", "Images\\background_.bmp",   "Images\\cursor.bmp",
-    "Images\\Block_Blue.bmp",  "Images\\Block_Green.bmp", "Images\\Block_Grey.bmp",    "Images\\Block_Purple.bmp",
-    "Images\\Block_Red.bmp",   "Images\\Block_Yellow.bmp", "Images\\frame_.bmp",       "Images\\GameOver.bmp",
-    "Images\\Wexlin.bmp",      "Images\\number.bmp",      "Images\\block_GO.bmp",      "Images\\explanationVS.bmp",
+    "Images\\title.bmp",      "Images\\explanation.bmp",  "Images\\background_.bmp", "Images\\cursor.bmp",
+    "Images\\Block_Blue.bmp", "Images\\Block_Green.bmp",  "Images\\Block_Grey.bmp",  "Images\\Block_Purple.bmp",
+    "Images\\Block_Red.bmp",  "Images\\Block_Yellow.bmp", "Images\\frame_.bmp",      "Images\\GameOver.bmp",
+    "Images\\Wexlin.bmp",     "Images\\number.bmp",       "Images\\block_GO.bmp",    "Images\\explanationVS.bmp",
 };
 
 HWND main_window;
@@ -32,8 +32,7 @@ constexpr int IconResourceId = 101;
 
 HBITMAP back_bitmap;
 
-void on_create(HWND window)
-{
+void on_create(HWND window) {
     SetTimer(window, TickTimerId, TickMilliseconds, nullptr);
     crt_srand(static_cast<unsigned>(time(nullptr)));
     load_images(window);
@@ -43,8 +42,7 @@ void on_create(HWND window)
     image_dc = CreateCompatibleDC(window_dc);
 }
 
-void on_tick(HWND window, WPARAM timer_id)
-{
+void on_tick(HWND window, WPARAM timer_id) {
     InvalidateRgn(window, nullptr, FALSE);
     if (timer_id == TickTimerId) {
         update_clock_and_speed();
@@ -59,8 +57,7 @@ void on_tick(HWND window, WPARAM timer_id)
     UpdateWindow(window);
 }
 
-void on_destroy(HWND window)
-{
+void on_destroy(HWND window) {
     SelectObject(image_dc, image_dc_original);
     KillTimer(window, TickTimerId);
     DeleteDC(image_dc);
@@ -72,8 +69,7 @@ void on_destroy(HWND window)
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Centres a 720x480 outer rectangle; the client-area fit later grows it from this corner.
     const int x = (GetSystemMetrics(SM_CXSCREEN) - ClientWidth) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - ClientHeight) / 2;
@@ -113,8 +109,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     return 0;
 }
 
-void run_message_loop()
-{
+void run_message_loop() {
     MSG message;
     for (;;) {
         const BOOL result = GetMessageA(&message, nullptr, 0, 0);
@@ -126,8 +121,7 @@ void run_message_loop()
     }
 }
 
-void fit_client_area(HWND window)
-{
+void fit_client_area(HWND window) {
     RECT outer;
     RECT client;
     GetWindowRect(window, &outer);
@@ -140,8 +134,7 @@ void fit_client_area(HWND window)
                  outer_height - client_height + ClientHeight, SWP_NOMOVE);
 }
 
-HDC create_back_buffer(HWND window)
-{
+HDC create_back_buffer(HWND window) {
     HDC window_context = GetDC(window);
     HDC memory_context = CreateCompatibleDC(window_context);
     // From the window's context, not the memory one, so the bitmap has the screen's format.
@@ -152,8 +145,7 @@ HDC create_back_buffer(HWND window)
     return memory_context;
 }
 
-void load_images(HWND window)
-{
+void load_images(HWND window) {
     back_dc = create_back_buffer(window);
     for (int index = 0; index < ImageCount; index++) {
         images[index] =
@@ -168,26 +160,25 @@ void load_images(HWND window)
     }
 }
 
-LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        on_create(window);
-        break;
-    case WM_TIMER:
-        on_tick(window, wParam);
-        break;
-    case WM_KEYDOWN:
-        handle_key(wParam, window);
-        break;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        break;
-    case WM_DESTROY:
-        on_destroy(window);
-        break;
-    default:
-        break;
+        case WM_CREATE:
+            on_create(window);
+            break;
+        case WM_TIMER:
+            on_tick(window, wParam);
+            break;
+        case WM_KEYDOWN:
+            handle_key(wParam, window);
+            break;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            break;
+        case WM_DESTROY:
+            on_destroy(window);
+            break;
+        default:
+            break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

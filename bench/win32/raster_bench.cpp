@@ -77,8 +77,8 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     window_class.lpfnWndProc = plain_proc;
     window_class.lpszClassName = "Bench";
     RegisterClassExA(&window_class);
-    HWND window = CreateWindowExA(0, "Bench", "Bench", WS_CAPTION, 0, 0, Width, Height, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(0, "Bench", "Bench", WS_CAPTION, 0, 0, Width, Height, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(window, SW_SHOW);
     HDC window_dc = GetDC(window);
     HDC back_dc = CreateCompatibleDC(window_dc);

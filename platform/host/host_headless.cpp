@@ -319,8 +319,7 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     FakeWindow* found = find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
     if (found == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
-        bytes_per_pixel == 0 ||
-        pitch_bytes < w * bytes_per_pixel) {
+        bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
         state().last_error = "bad present";
         return -1;
     }

@@ -32,7 +32,7 @@ int headless_frames_presented(int window);
 int headless_vblank_waits(int window);  // presents that asked to wait for the vertical blank
 
 // Windows as the program left them.
-int headless_window_count();          // windows open now
+int headless_window_count();  // windows open now
 int headless_window_visible(int window);
 const char* headless_window_title(int window);  // UTF-8
 int headless_window_has_icon(int window);

@@ -38,54 +38,54 @@ PictureKind kind_of(const unsigned char* p, size_t size) {
 // The width and height the file states, before decoding; false when the header cannot be read.
 bool stated_size(PictureKind kind, const unsigned char* p, size_t size, long long* w, long long* h) {
     switch (kind) {
-    case PictureKind::Png:
-        if (size < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
-        *w = read_be32(p + 16);
-        *h = read_be32(p + 20);
-        return true;
-    case PictureKind::Bmp:
-        if (size < 26) return false;
-        if (read_le32(p + 14) == 12) {  // the old OS/2 header holds 16-bit sizes
-            *w = read_le16(p + 18);
-            *h = read_le16(p + 20);
-        } else {
-            *w = read_le32(p + 18);
-            *h = read_le32(p + 22);
-            if (*h < 0) *h = -*h;  // top-down rows
-        }
-        return true;
-    case PictureKind::Tga:
-        *w = read_le16(p + 12);
-        *h = read_le16(p + 14);
-        return true;
-    case PictureKind::Jpeg:
-        // The first start-of-frame marker carries the size.
-        for (size_t at = 2; at + 4 <= size;) {
-            if (p[at] != 0xff) return false;
-            const int marker = p[at + 1];
-            if (marker == 0xff) {
-                ++at;
-                continue;
+        case PictureKind::Png:
+            if (size < 24 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
+            *w = read_be32(p + 16);
+            *h = read_be32(p + 20);
+            return true;
+        case PictureKind::Bmp:
+            if (size < 26) return false;
+            if (read_le32(p + 14) == 12) {  // the old OS/2 header holds 16-bit sizes
+                *w = read_le16(p + 18);
+                *h = read_le16(p + 20);
+            } else {
+                *w = read_le32(p + 18);
+                *h = read_le32(p + 22);
+                if (*h < 0) *h = -*h;  // top-down rows
             }
-            if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
-                at += 2;
-                continue;
+            return true;
+        case PictureKind::Tga:
+            *w = read_le16(p + 12);
+            *h = read_le16(p + 14);
+            return true;
+        case PictureKind::Jpeg:
+            // The first start-of-frame marker carries the size.
+            for (size_t at = 2; at + 4 <= size;) {
+                if (p[at] != 0xff) return false;
+                const int marker = p[at + 1];
+                if (marker == 0xff) {
+                    ++at;
+                    continue;
+                }
+                if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+                    at += 2;
+                    continue;
+                }
+                const size_t length = (size_t{p[at + 2]} << 8) | p[at + 3];
+                const bool start_of_frame =
+                    marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+                if (start_of_frame) {
+                    if (at + 9 > size) return false;
+                    *h = (static_cast<long long>(p[at + 5]) << 8) | p[at + 6];
+                    *w = (static_cast<long long>(p[at + 7]) << 8) | p[at + 8];
+                    return true;
+                }
+                if (length < 2) return false;
+                at += 2 + length;
             }
-            const size_t length = (size_t{p[at + 2]} << 8) | p[at + 3];
-            const bool start_of_frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                                        marker != 0xcc;
-            if (start_of_frame) {
-                if (at + 9 > size) return false;
-                *h = (static_cast<long long>(p[at + 5]) << 8) | p[at + 6];
-                *w = (static_cast<long long>(p[at + 7]) << 8) | p[at + 8];
-                return true;
-            }
-            if (length < 2) return false;
-            at += 2 + length;
-        }
-        return false;
-    case PictureKind::Unknown:
-        break;
+            return false;
+        case PictureKind::Unknown:
+            break;
     }
     return false;
 }
@@ -97,11 +97,16 @@ bool size_allowed(long long w, long long h, int max_side, size_t max_bytes) {
 
 SDL_Surface* decode(PictureKind kind, SDL_RWops* source) {
     switch (kind) {
-    case PictureKind::Png: return IMG_LoadPNG_RW(source);
-    case PictureKind::Jpeg: return IMG_LoadJPG_RW(source);
-    case PictureKind::Bmp: return IMG_LoadBMP_RW(source);
-    case PictureKind::Tga: return IMG_LoadTGA_RW(source);
-    case PictureKind::Unknown: break;
+        case PictureKind::Png:
+            return IMG_LoadPNG_RW(source);
+        case PictureKind::Jpeg:
+            return IMG_LoadJPG_RW(source);
+        case PictureKind::Bmp:
+            return IMG_LoadBMP_RW(source);
+        case PictureKind::Tga:
+            return IMG_LoadTGA_RW(source);
+        case PictureKind::Unknown:
+            break;
     }
     return nullptr;
 }

@@ -7,39 +7,50 @@ namespace {
 bool translate(const SDL_Event& in, HostEvent* out) {
     *out = HostEvent{};
     switch (in.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        out->type = in.type == SDL_KEYDOWN ? HostEventKeyDown : HostEventKeyUp;
-        out->window = sdl_host_window_of(in.key.windowID);
-        out->dik_code = host_dik_from_scancode(in.key.keysym.scancode);
-        out->virtual_key = host_vk_from_key(in.key.keysym.scancode, in.key.keysym.sym);
-        out->repeat = in.type == SDL_KEYDOWN && in.key.repeat != 0 ? 1 : 0;
-        return true;
-    case SDL_WINDOWEVENT:
-        out->window = sdl_host_window_of(in.window.windowID);
-        switch (in.window.event) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: sdl_host_window_needs_redraw(out->window); return false;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out->type = HostEventFocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out->type = HostEventFocusLost; return true;
-        case SDL_WINDOWEVENT_MINIMIZED: out->type = HostEventMinimised; return true;
-        case SDL_WINDOWEVENT_RESTORED:
-            sdl_host_window_needs_redraw(out->window);
-            out->type = HostEventRestored;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out->type = in.type == SDL_KEYDOWN ? HostEventKeyDown : HostEventKeyUp;
+            out->window = sdl_host_window_of(in.key.windowID);
+            out->dik_code = host_dik_from_scancode(in.key.keysym.scancode);
+            out->virtual_key = host_vk_from_key(in.key.keysym.scancode, in.key.keysym.sym);
+            out->repeat = in.type == SDL_KEYDOWN && in.key.repeat != 0 ? 1 : 0;
             return true;
-        case SDL_WINDOWEVENT_CLOSE: out->type = HostEventCloseRequested; return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-            sdl_host_window_needs_redraw(out->window);
-            out->type = HostEventExposed;
+        case SDL_WINDOWEVENT:
+            out->window = sdl_host_window_of(in.window.windowID);
+            switch (in.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    sdl_host_window_needs_redraw(out->window);
+                    return false;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out->type = HostEventFocusGained;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out->type = HostEventFocusLost;
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out->type = HostEventMinimised;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                    sdl_host_window_needs_redraw(out->window);
+                    out->type = HostEventRestored;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out->type = HostEventCloseRequested;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    sdl_host_window_needs_redraw(out->window);
+                    out->type = HostEventExposed;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_QUIT:  // a signal such as SIGINT or SIGTERM: ask the program's window to close
+            out->type = HostEventCloseRequested;
+            out->window = sdl_host_first_window();
             return true;
-        default: return false;
-        }
-    case SDL_QUIT:  // a signal such as SIGINT or SIGTERM: ask the program's window to close
-        out->type = HostEventCloseRequested;
-        out->window = sdl_host_first_window();
-        return true;
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 }  // namespace

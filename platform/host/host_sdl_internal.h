@@ -12,8 +12,8 @@ struct SdlHostWindow {
     SDL_Texture* texture;
     int texture_w;
     int texture_h;
-    bool vsync;             // the renderer can wait for the vertical blank itself
-    bool vsync_on;          // and is set to
+    bool vsync;              // the renderer can wait for the vertical blank itself
+    bool vsync_on;           // and is set to
     uint64_t last_frame_us;  // when the last paced frame went out
     // The pixels of the frame on screen, as given (w x h in its format, rows packed), so that a frame
     // that repeats it is not drawn again; stale once the window was exposed, shown or resized.

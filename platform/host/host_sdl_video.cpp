@@ -72,8 +72,8 @@ void sdl_host_window_needs_redraw(int id) {
 
 namespace {
 // True when the frame given is the one on screen, pixel for pixel.
-bool frame_is_shown(const SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h,
-                    int format, size_t row_bytes) {
+bool frame_is_shown(const SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
+                    size_t row_bytes) {
     if (!slot.shown_valid || slot.shown_w != w || slot.shown_h != h || slot.shown_format != format) return false;
     for (int y = 0; y < h; ++y) {
         if (std::memcmp(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y),
@@ -158,8 +158,8 @@ int host_window_create(const char* title_utf8, int x, int y, int client_w, int c
     // goes to (x, y); host_window_move places the outer corner.
     const int sdl_x = x == HostPositionCentred ? SDL_WINDOWPOS_CENTERED : x;
     const int sdl_y = y == HostPositionCentred ? SDL_WINDOWPOS_CENTERED : y;
-    SDL_Window* window = SDL_CreateWindow(title_utf8 != nullptr ? title_utf8 : "", sdl_x, sdl_y, client_w, client_h,
-                                          SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow(title_utf8 != nullptr ? title_utf8 : "", sdl_x, sdl_y, client_w, client_h, SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         sdl_host_set_error("cannot create a window");
         return 0;
@@ -206,8 +206,8 @@ void host_window_set_title(int window, const char* title_utf8) {
 void host_window_set_icon(int window, const uint32_t* argb, int w, int h) {
     SdlHostWindow* slot = sdl_host_find_window(window);
     if (slot == nullptr || argb == nullptr || w <= 0 || h <= 0) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4,
-                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(slot->window, icon);
     SDL_FreeSurface(icon);
@@ -284,8 +284,7 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     // shows the same colours whatever the renderer would make of 5-6-5.
     if (slot->texture == nullptr || slot->texture_w != w || slot->texture_h != h) {
         if (slot->texture != nullptr) SDL_DestroyTexture(slot->texture);
-        slot->texture =
-            SDL_CreateTexture(slot->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        slot->texture = SDL_CreateTexture(slot->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (slot->texture == nullptr) {
             sdl_host_set_error("cannot create a texture");
             return -1;

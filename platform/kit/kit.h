@@ -22,6 +22,5 @@ int kit_clear_draw_target();
 int kit_get_all_key_states(char* states256);
 int kit_draw_image(int x, int y, int handle, int transparent);
 int kit_load_and_draw_image(int x, int y, const char* path, int transparent);
-int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
 int kit_present_frame();

@@ -10,18 +10,30 @@ struct KitArchive {
 
 static const char* zip_reason(int code) {
     switch (code) {
-        case ZIP_ER_NOENT: return "no such file";
-        case ZIP_ER_OPEN: return "cannot open the file";
-        case ZIP_ER_NOZIP: return "not a ZIP archive";
-        case ZIP_ER_INCONS: return "damaged archive (inconsistent)";
-        case ZIP_ER_CRC: return "damaged archive (CRC error)";
-        case ZIP_ER_READ: return "read error";
-        case ZIP_ER_MEMORY: return "out of memory";
-        case ZIP_ER_COMPNOTSUPP: return "compression method not supported";
-        case ZIP_ER_ENCRNOTSUPP: return "encryption not supported";
-        case ZIP_ER_NOPASSWD: return "entry is encrypted";
-        case ZIP_ER_ZLIB: return "damaged archive (bad compressed data)";
-        default: return "damaged archive";
+        case ZIP_ER_NOENT:
+            return "no such file";
+        case ZIP_ER_OPEN:
+            return "cannot open the file";
+        case ZIP_ER_NOZIP:
+            return "not a ZIP archive";
+        case ZIP_ER_INCONS:
+            return "damaged archive (inconsistent)";
+        case ZIP_ER_CRC:
+            return "damaged archive (CRC error)";
+        case ZIP_ER_READ:
+            return "read error";
+        case ZIP_ER_MEMORY:
+            return "out of memory";
+        case ZIP_ER_COMPNOTSUPP:
+            return "compression method not supported";
+        case ZIP_ER_ENCRNOTSUPP:
+            return "encryption not supported";
+        case ZIP_ER_NOPASSWD:
+            return "entry is encrypted";
+        case ZIP_ER_ZLIB:
+            return "damaged archive (bad compressed data)";
+        default:
+            return "damaged archive";
     }
 }
 

@@ -178,8 +178,10 @@ int decode_dds_dxt(const unsigned char* data, size_t size, uint32_t w, uint32_t 
                 colour_block(block, false, colours);
             } else {
                 colour_block(block + 8, true, colours);
-                if (kind == 3) explicit_alpha(block, alphas);
-                else interpolated_alpha(block, alphas);
+                if (kind == 3)
+                    explicit_alpha(block, alphas);
+                else
+                    interpolated_alpha(block, alphas);
                 for (int i = 0; i < 16; ++i) colours[i] = (colours[i] & 0x00ffffffu) | (alphas[i] << 24);
             }
             for (int i = 0; i < 16; ++i) {
@@ -197,13 +199,16 @@ bool tga_header_plausible(const unsigned char* data, size_t size) {
     unsigned colour_map_type = data[1], image_type = data[2], bits = data[16];
     if (colour_map_type > 1) return false;
     switch (image_type) {
-        case 1: case 9:
+        case 1:
+        case 9:
             if (colour_map_type != 1 || bits != 8) return false;
             break;
-        case 2: case 10:
+        case 2:
+        case 10:
             if (bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
             break;
-        case 3: case 11:
+        case 3:
+        case 11:
             if (bits != 8 && bits != 16) return false;
             break;
         default:
@@ -230,9 +235,12 @@ int kit_decode_dds(const unsigned char* data, size_t size, int max_side, size_t 
     int kind = 0;
     if (flags & DdpfFourCC) {
         uint32_t code = le32(data + 84);
-        if (code == fourcc("DXT1")) kind = 1;
-        else if (code == fourcc("DXT3")) kind = 3;
-        else if (code == fourcc("DXT5")) kind = 5;
+        if (code == fourcc("DXT1"))
+            kind = 1;
+        else if (code == fourcc("DXT3"))
+            kind = 3;
+        else if (code == fourcc("DXT5"))
+            kind = 5;
         else {
             *reason = "unsupported DDS compression";
             return -1;
@@ -429,8 +437,8 @@ int kit_check_tga(const unsigned char* data, size_t size, const char** reason) {
     return 0;
 }
 
-int kit_decode_picture(const unsigned char* data, size_t size, int max_side, size_t max_bytes,
-                       KitDecoded* out, const char** reason) {
+int kit_decode_picture(const unsigned char* data, size_t size, int max_side, size_t max_bytes, KitDecoded* out,
+                       const char** reason) {
     *out = KitDecoded{};
     if (size == 0) {
         *reason = "empty file";
@@ -439,10 +447,14 @@ int kit_decode_picture(const unsigned char* data, size_t size, int max_side, siz
     if (starts_with(data, size, "DDS ", 4)) return kit_decode_dds(data, size, max_side, max_bytes, out, reason);
     if (starts_with(data, size, "BGRA", 4)) return kit_decode_bgra(data, size, max_side, max_bytes, out, reason);
     int checked;
-    if (starts_with(data, size, "\x89PNG", 4)) checked = kit_check_png(data, size, reason);
-    else if (size >= 2 && data[0] == 0xff && data[1] == 0xd8) checked = kit_check_jpeg(data, size, reason);
-    else if (starts_with(data, size, "BM", 2)) checked = kit_check_bmp(data, size, reason);
-    else checked = kit_check_tga(data, size, reason);
+    if (starts_with(data, size, "\x89PNG", 4))
+        checked = kit_check_png(data, size, reason);
+    else if (size >= 2 && data[0] == 0xff && data[1] == 0xd8)
+        checked = kit_check_jpeg(data, size, reason);
+    else if (starts_with(data, size, "BM", 2))
+        checked = kit_check_bmp(data, size, reason);
+    else
+        checked = kit_check_tga(data, size, reason);
     if (checked != 0) return -1;
     HostImage image{};
     if (host_image_decode(data, size, max_side, max_bytes, &image) != 0) {

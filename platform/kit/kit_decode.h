@@ -13,8 +13,8 @@ struct KitDecoded {
 };
 
 // 0 on success; -1 with the reason in *reason. Sides of 1 to max_side and at most max_bytes of pixels.
-int kit_decode_picture(const unsigned char* data, size_t size, int max_side, size_t max_bytes,
-                       KitDecoded* out, const char** reason);
+int kit_decode_picture(const unsigned char* data, size_t size, int max_side, size_t max_bytes, KitDecoded* out,
+                       const char** reason);
 void kit_decoded_free(KitDecoded* picture);
 
 // The parts of it with no host behind them, for tests and the fuzzer.

@@ -66,8 +66,8 @@ KitArchive* cached_archive(const char* host_path) {
 
 // The archive a game path is sought in first, with the entry's name in it (Shift-JIS, and UTF-8 in
 // entry_utf8); null when there is no such archive or it is damaged.
-KitArchive* archive_of(const char* sjis_path, size_t len, char (&archive_host_path)[PathSize],
-                       const char** entry_sjis, char (&entry_utf8)[PathSize]) {
+KitArchive* archive_of(const char* sjis_path, size_t len, char (&archive_host_path)[PathSize], const char** entry_sjis,
+                       char (&entry_utf8)[PathSize]) {
     long separator = 0, dot = 0;
     split_path(sjis_path, len, &separator, &dot);
     if (separator <= 0) return nullptr;
@@ -109,8 +109,7 @@ KitFileStamp stamp_of(const char* host_path, int in_archive) {
                         static_cast<long long>(info.st_mtim.tv_nsec)};
 }
 
-int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason,
-                    int* missing) {
+int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
     FILE* file = std::fopen(host_path, "rb");
     if (file == nullptr) {
         *reason = "no such file";
@@ -149,8 +148,7 @@ int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, 
 
 }  // namespace
 
-int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason,
-                       int* missing) {
+int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
     *bytes = nullptr;
     *size = 0;
     *missing = 0;

@@ -6,8 +6,7 @@
 
 // 0 and a malloc'd *bytes (free with free()) of *size bytes; -1 with the reason in *reason.
 // A missing file gives -1 with *missing set to 1, so callers can tell it from a damaged one.
-int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason,
-                       int* missing);
+int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason, int* missing);
 // Which bytes a game path names now, so that a caller can tell whether they changed since it read them:
 // an archive entry (an archive is read once and kept open) or a plain file, each by the identity and the
 // time of change of the file it lies in. Equal stamps, the same bytes; found is 0 when the path names

@@ -19,8 +19,8 @@ struct KitState {
     // Set before kit_init.
     int windowed;
     int icon_id;
-    char title[256];        // Shift-JIS
-    char class_name[256];   // Shift-JIS: the title as it stood at kit_init
+    char title[256];       // Shift-JIS
+    char class_name[256];  // Shift-JIS: the title as it stood at kit_init
     int title_set;
     // Running.
     int initialised;

@@ -54,9 +54,9 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 }
                 if (kind != Skipped) {
                     if (pass == 1) {
-                        layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
-                                                           static_cast<uint8_t>(kind == Blended),
-                                                           static_cast<uint32_t>(pixel_count)};
+                        layer->spans[span_count] =
+                            KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
+                                    static_cast<uint8_t>(kind == Blended), static_cast<uint32_t>(pixel_count)};
                         for (int k = x; k < end; ++k) {
                             layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
                             if (layer->alpha != nullptr) {

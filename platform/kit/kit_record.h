@@ -23,8 +23,8 @@ constexpr int KitRecordPathSize = 512;       // UTF-8 bytes, NUL included
 constexpr int KitRecordTextSize = 6 * 1024;  // UTF-8 of any 2047-byte Shift-JIS text, NUL included
 
 struct KitDrawRecord {
-    int kind;         // KitDrawKind
-    int x;            // top-left corner as passed
+    int kind;  // KitDrawKind
+    int x;     // top-left corner as passed
     int y;
     int handle;       // pictures: the handle drawn (-1: none, nothing was drawn); texts: -1
     int transparent;  // pictures: the flag passed; texts: 0

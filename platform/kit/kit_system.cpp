@@ -109,8 +109,8 @@ int kit_init() {
         kit_log_close();
         return -1;
     }
-    kit.window = host_window_create(title_utf8, HostPositionCentred, HostPositionCentred, KitScreenWidth,
-                                    KitScreenHeight);
+    kit.window =
+        host_window_create(title_utf8, HostPositionCentred, HostPositionCentred, KitScreenWidth, KitScreenHeight);
     if (kit.window == 0) {
         kit_log("the window cannot be created: %s", host_last_error());
         host_instance_release(kit.instance_lock);
@@ -185,8 +185,8 @@ void kit_handle_event(const HostEvent& event) {
             kit.closed = 1;
             break;
         case HostEventExposed:
-            host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth,
-                                KitScreenHeight, HostPixelsRgb565, 0);
+            host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+                                HostPixelsRgb565, 0);
             break;
         default:
             break;

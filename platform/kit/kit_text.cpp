@@ -107,8 +107,7 @@ bool open_font() {
         return false;
     }
     ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
-    kit_log("font: %s (%s, %d pixels)", file, face->family_name != nullptr ? face->family_name : "?",
-            FontPixelSize);
+    kit_log("font: %s (%s, %d pixels)", file, face->family_name != nullptr ? face->family_name : "?", FontPixelSize);
     font_state = FontReady;
     return true;
 }
@@ -169,11 +168,16 @@ uint32_t next_code_point(const unsigned char** p) {
     const unsigned char* s = *p;
     uint32_t code;
     int extra;
-    if (s[0] < 0x80) code = s[0], extra = 0;
-    else if ((s[0] & 0xe0) == 0xc0) code = s[0] & 0x1f, extra = 1;
-    else if ((s[0] & 0xf0) == 0xe0) code = s[0] & 0x0f, extra = 2;
-    else if ((s[0] & 0xf8) == 0xf0) code = s[0] & 0x07, extra = 3;
-    else code = 0xfffd, extra = 0;
+    if (s[0] < 0x80)
+        code = s[0], extra = 0;
+    else if ((s[0] & 0xe0) == 0xc0)
+        code = s[0] & 0x1f, extra = 1;
+    else if ((s[0] & 0xf0) == 0xe0)
+        code = s[0] & 0x0f, extra = 2;
+    else if ((s[0] & 0xf8) == 0xf0)
+        code = s[0] & 0x07, extra = 3;
+    else
+        code = 0xfffd, extra = 0;
     ++s;
     for (int i = 0; i < extra; ++i) {
         if ((*s & 0xc0) != 0x80) return *p = s, 0xfffd;

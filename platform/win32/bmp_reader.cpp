@@ -243,7 +243,8 @@ bool bmp_read_info(const uint8_t* data, size_t size, BmpInfo* info) {
         if (!fits(size, palette_offset, static_cast<uint64_t>(count) * entry_size)) return false;
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* entry = data + palette_offset + i * entry_size;
-            info->palette[i] = (static_cast<uint32_t>(entry[2]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) | entry[0];
+            info->palette[i] =
+                (static_cast<uint32_t>(entry[2]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) | entry[0];
         }
         info->palette_count = static_cast<int>(count);
     }

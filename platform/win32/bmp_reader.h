@@ -13,7 +13,7 @@ struct BmpInfo {
     int height;  // always positive; top_down tells the row order in the file
     bool top_down;
     int bits_per_pixel;
-    int compression;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    int compression;            // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     uint32_t channel_masks[3];  // red, green, blue, for 16 and 32 bits
     uint32_t palette[256];      // 0x00RRGGBB
     int palette_count;

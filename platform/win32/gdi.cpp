@@ -50,19 +50,32 @@ int new_dc(int kind, HWND window) {
 
 bool raster_operation_of(DWORD code, RasterOperation* operation) {
     switch (code) {
-        case SRCCOPY: *operation = RasterCopy; return true;
-        case SRCPAINT: *operation = RasterOr; return true;
-        case SRCAND: *operation = RasterAnd; return true;
-        case WHITENESS: *operation = RasterWhite; return true;
-        case BLACKNESS: *operation = RasterBlack; return true;
-        default: return false;
+        case SRCCOPY:
+            *operation = RasterCopy;
+            return true;
+        case SRCPAINT:
+            *operation = RasterOr;
+            return true;
+        case SRCAND:
+            *operation = RasterAnd;
+            return true;
+        case WHITENESS:
+            *operation = RasterWhite;
+            return true;
+        case BLACKNESS:
+            *operation = RasterBlack;
+            return true;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
 int stock_brush_slot(int index) {
-    int* slot = index == WHITE_BRUSH ? &win32.stock_white_brush : index == BLACK_BRUSH ? &win32.stock_black_brush : nullptr;
+    int* slot = index == WHITE_BRUSH   ? &win32.stock_white_brush
+                : index == BLACK_BRUSH ? &win32.stock_black_brush
+                                       : nullptr;
     if (slot == nullptr) return -1;
     if (*slot > 0 && win32.objects.used[*slot - 1]) return *slot - 1;
     const int allocated = handle_allocate(win32.objects);

@@ -60,8 +60,10 @@ void handle_host_event(const HostEvent& event) {
             // Key data: repeat count 1, scan code, extended-key flag, previous state, transition.
             uint32_t data = 1u | (static_cast<uint32_t>(event.dik_code & 0x7F) << 16);
             if ((event.dik_code & 0x80) != 0) data |= 1u << 24;
-            if (event.type == HostEventKeyUp) data |= (1u << 30) | (1u << 31);
-            else if (event.repeat) data |= 1u << 30;
+            if (event.type == HostEventKeyUp)
+                data |= (1u << 30) | (1u << 31);
+            else if (event.repeat)
+                data |= 1u << 30;
             queue_push(win32.input, make_message(target, event.type == HostEventKeyDown ? WM_KEYDOWN : WM_KEYUP,
                                                  static_cast<WPARAM>(event.virtual_key), static_cast<LPARAM>(data)));
             return;
@@ -203,7 +205,8 @@ BOOL TranslateMessage(const MSG* message) {
     // Characters without the shift state: letters come out in lower case.
     const WPARAM key = message->wParam;
     WPARAM character = 0;
-    if (key >= 'A' && key <= 'Z') character = key - 'A' + 'a';
+    if (key >= 'A' && key <= 'Z')
+        character = key - 'A' + 'a';
     else if ((key >= '0' && key <= '9') || key == VK_SPACE || key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK ||
              key == VK_TAB)
         character = key;
@@ -240,12 +243,14 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
             return 0;
         }
         case WM_ERASEBKGND: {
-            const GdiObject* brush = handle_lookup(win32.objects, HandleKindGdiObject, win32.classes[window->class_index].background);
+            const GdiObject* brush =
+                handle_lookup(win32.objects, HandleKindGdiObject, win32.classes[window->class_index].background);
             if (brush == nullptr || brush->kind != GdiBrush) return 0;
             Surface surface;
             Window* drawn = nullptr;
             if (!dc_surface(reinterpret_cast<HDC>(wParam), &surface, &drawn) || drawn != window) {
-                surface = Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
+                surface =
+                    Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
             }
             raster_fill(surface, 0, 0, surface.width, surface.height, brush->colour);
             mark_window_drawn(window);
@@ -264,7 +269,9 @@ void PostQuitMessage(int exit_code) {
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse_ms, TIMERPROC timer_function) {
     if (window != nullptr && window_of(window) == nullptr) return 0;
     if (window == nullptr) id = FirstThreadTimerId + win32.next_thread_timer_id++;
-    const uint64_t period = elapse_ms < MinimumTimerPeriod ? MinimumTimerPeriod : elapse_ms > INT_MAX ? INT_MAX : elapse_ms;
+    const uint64_t period = elapse_ms < MinimumTimerPeriod ? MinimumTimerPeriod
+                            : elapse_ms > INT_MAX          ? INT_MAX
+                                                           : elapse_ms;
     Timer* timer = find_timer(window, id);
     if (timer == nullptr) {
         for (Timer& free_timer : win32.timers) {

@@ -20,20 +20,36 @@ void row_fill(uint32_t* __restrict target, uint32_t value, int count) {
 
 }  // namespace
 
-void raster_blit(const Surface& destination, int x_in, int y_in, int width_in, int height_in,
-                 const Surface* source, int source_x_in, int source_y_in, RasterOperation operation) {
+void raster_blit(const Surface& destination, int x_in, int y_in, int width_in, int height_in, const Surface* source,
+                 int source_x_in, int source_y_in, RasterOperation operation) {
     const bool reads_source = operation == RasterCopy || operation == RasterOr || operation == RasterAnd;
     if (reads_source && source == nullptr) return;
     int64_t x = x_in, y = y_in, width = width_in, height = height_in;
     int64_t source_x = source_x_in, source_y = source_y_in;
     if (width <= 0 || height <= 0 || destination.pixels == nullptr) return;
-    if (x < 0) { source_x -= x; width += x; x = 0; }
-    if (y < 0) { source_y -= y; height += y; y = 0; }
+    if (x < 0) {
+        source_x -= x;
+        width += x;
+        x = 0;
+    }
+    if (y < 0) {
+        source_y -= y;
+        height += y;
+        y = 0;
+    }
     width = std::min<int64_t>(width, destination.width - x);
     height = std::min<int64_t>(height, destination.height - y);
     if (reads_source) {
-        if (source_x < 0) { x -= source_x; width += source_x; source_x = 0; }
-        if (source_y < 0) { y -= source_y; height += source_y; source_y = 0; }
+        if (source_x < 0) {
+            x -= source_x;
+            width += source_x;
+            source_x = 0;
+        }
+        if (source_y < 0) {
+            y -= source_y;
+            height += source_y;
+            source_y = 0;
+        }
         width = std::min<int64_t>(width, source->width - source_x);
         height = std::min<int64_t>(height, source->height - source_y);
     }
@@ -59,16 +75,20 @@ void raster_blit(const Surface& destination, int x_in, int y_in, int width_in, i
         uint32_t* to = target + static_cast<int64_t>(row) * destination.pitch;
         const uint32_t* in = from + static_cast<int64_t>(row) * source->pitch;
         if (operation == RasterCopy) {
-            if (same_surface) std::memmove(to, in, static_cast<size_t>(w) * 4);
-            else std::memcpy(to, in, static_cast<size_t>(w) * 4);
+            if (same_surface)
+                std::memmove(to, in, static_cast<size_t>(w) * 4);
+            else
+                std::memcpy(to, in, static_cast<size_t>(w) * 4);
             continue;
         }
         if (same_surface) {
             std::memcpy(row_copy, in, static_cast<size_t>(w) * 4);
             in = row_copy;
         }
-        if (operation == RasterOr) row_or(to, in, w);
-        else row_and(to, in, w);
+        if (operation == RasterOr)
+            row_or(to, in, w);
+        else
+            row_and(to, in, w);
     }
 }
 

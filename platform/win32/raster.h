@@ -27,5 +27,5 @@ void raster_fill(const Surface& destination, int x, int y, int width, int height
 
 // The source may be the destination itself, overlapping or not. source is ignored by RasterWhite
 // and RasterBlack and must not be null for the others.
-void raster_blit(const Surface& destination, int x, int y, int width, int height, const Surface* source,
-                 int source_x, int source_y, RasterOperation operation);
+void raster_blit(const Surface& destination, int x, int y, int width, int height, const Surface* source, int source_x,
+                 int source_y, RasterOperation operation);

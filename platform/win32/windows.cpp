@@ -1,10 +1,10 @@
 // Window classes and windows: creation and destruction, geometry over the host's frame, the
 // single-instance search, icons and message boxes.
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "../host/host.h"
 #include "../winbase/resources.h"
@@ -29,9 +29,7 @@ int class_index_of(LPCSTR name) {
     return -1;
 }
 
-void copy_name(char* out, LPCSTR name) {
-    std::snprintf(out, MaxNameBytes, "%s", name == nullptr ? "" : name);
-}
+void copy_name(char* out, LPCSTR name) { std::snprintf(out, MaxNameBytes, "%s", name == nullptr ? "" : name); }
 
 void to_utf8(LPCSTR sjis, char* out, size_t out_size) {
     if (sjis == nullptr) sjis = "";
@@ -123,9 +121,10 @@ const char* win32_instance_key(LPCSTR class_name, LPCSTR window_name, char* out,
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* window_class) {
-    if (window_class == nullptr || window_class->cbSize != sizeof(WNDCLASSEXA) || window_class->lpfnWndProc == nullptr ||
-        window_class->lpszClassName == nullptr || is_atom(window_class->lpszClassName) ||
-        window_class->lpszClassName[0] == '\0' || std::strlen(window_class->lpszClassName) >= MaxNameBytes)
+    if (window_class == nullptr || window_class->cbSize != sizeof(WNDCLASSEXA) ||
+        window_class->lpfnWndProc == nullptr || window_class->lpszClassName == nullptr ||
+        is_atom(window_class->lpszClassName) || window_class->lpszClassName[0] == '\0' ||
+        std::strlen(window_class->lpszClassName) >= MaxNameBytes)
         return 0;
     if (class_index_of(window_class->lpszClassName) >= 0) return 0;  // already registered
     for (int index = 0; index < MaxClasses; ++index) {
@@ -163,8 +162,8 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     char title_utf8[MaxNameBytes * 3];
     to_utf8(window.title, title_utf8, sizeof title_utf8);
     // The outer size asked for, less the frame the window manager adds, is the client area.
-    window.host_window = host_window_create(title_utf8, x, y, std::clamp(width, 1, MaxClientSide),
-                                            std::clamp(height, 1, MaxClientSide));
+    window.host_window =
+        host_window_create(title_utf8, x, y, std::clamp(width, 1, MaxClientSide), std::clamp(height, 1, MaxClientSide));
     if (window.host_window == 0) {
         window = Window{};
         handle_release(win32.windows, slot);
@@ -174,10 +173,11 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     resize_client(window, client_side(width, b.left, b.right), client_side(height, b.top, b.bottom));
     apply_class_icon(window);
     char key[MaxNameBytes * 7];
-    window.instance_lock = host_instance_acquire(win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key));
+    window.instance_lock =
+        host_instance_acquire(win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key));
 
     const HWND handle = window_handle(slot);
-    CREATESTRUCTA create{param,  instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+    CREATESTRUCTA create{param,       instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
                          window_name, class_name, ex_style};
     if (send_message(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
@@ -327,10 +327,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     to_utf8(caption == nullptr ? "Error" : caption, caption_utf8, sizeof caption_utf8);
     int icon = HostIconNone;
     switch (type & 0xF0) {
-        case MB_ICONERROR: icon = HostIconError; break;
-        case MB_ICONWARNING: icon = HostIconWarning; break;
-        case MB_ICONINFORMATION: icon = HostIconInformation; break;
-        default: break;
+        case MB_ICONERROR:
+            icon = HostIconError;
+            break;
+        case MB_ICONWARNING:
+            icon = HostIconWarning;
+            break;
+        case MB_ICONINFORMATION:
+            icon = HostIconInformation;
+            break;
+        default:
+            break;
     }
     const Window* window = window_of(owner);
     ensure_host();  // without a display the host prints the box instead

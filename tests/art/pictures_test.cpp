@@ -78,8 +78,8 @@ std::pair<int, int> plain_bmp_size(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return {0, 0};
     const int32_t width = int32_t(le32(bytes, 18));
     const int32_t height = int32_t(le32(bytes, 22));
-    const bool plain = le32(bytes, 14) == 40 && le16(bytes, 26) == 1 && le16(bytes, 28) == 24 &&
-                       le32(bytes, 30) == 0 && width > 0 && height > 0;
+    const bool plain = le32(bytes, 14) == 40 && le16(bytes, 26) == 1 && le16(bytes, 28) == 24 && le32(bytes, 30) == 0 &&
+                       width > 0 && height > 0;
     if (!plain) return {0, 0};
     const uint32_t row = (uint32_t(width) * 3 + 3) & ~3u;
     const uint32_t offset = le32(bytes, 10);
@@ -96,29 +96,41 @@ struct Expected {
 };
 
 const Expected gorvane_pictures[] = {
-    {"opening.btr", 640, 480, Size::Exact},       {"HOW_TO_PLAY.btr", 640, 480, Size::Exact},
-    {"HOW_TO_PLAY_2.btr", 640, 480, Size::Exact}, {"interval_b.btr", 640, 480, Size::Exact},
-    {"kyoukai.btr", 640, 480, Size::Exact},       {"kyoukai_b.btr", 640, 480, Size::Exact},
-    {"battle_back.btr", 640, 480, Size::Exact},   {"CLIAR.btr", 640, 480, Size::Exact},
-    {"GAMEOVER.btr", 640, 480, Size::Exact},      {"コマンド＿基本.btr", 168, 152, Size::AtMost},
-    {"コマンド＿魔法１.btr", 168, 152, Size::AtMost}, {"コマンド＿魔法２.btr", 168, 152, Size::AtMost},
-    {"毒.btr", 90, 22, Size::AtMost},             {"麻痺.btr", 90, 22, Size::AtMost},
-    {"眠り.btr", 90, 22, Size::AtMost},           {"yazirushi.btr", 16, 16, Size::AtMost},
-    {"yazirushi_ue.btr", 32, 32, Size::AtMost},   {"マモン.btr", 340, 200, Size::AtMost},
-    {"ベルフェゴール.btr", 340, 200, Size::AtMost}, {"アスモデウス.btr", 340, 200, Size::AtMost},
-    {"アスタロト.btr", 340, 200, Size::AtMost},   {"ベルゼブル.btr", 340, 200, Size::AtMost},
-    {"リヴァイアサン.btr", 340, 200, Size::AtMost}, {"サタン.btr", 340, 200, Size::AtMost},
+    {"opening.btr", 640, 480, Size::Exact},
+    {"HOW_TO_PLAY.btr", 640, 480, Size::Exact},
+    {"HOW_TO_PLAY_2.btr", 640, 480, Size::Exact},
+    {"interval_b.btr", 640, 480, Size::Exact},
+    {"kyoukai.btr", 640, 480, Size::Exact},
+    {"kyoukai_b.btr", 640, 480, Size::Exact},
+    {"battle_back.btr", 640, 480, Size::Exact},
+    {"CLIAR.btr", 640, 480, Size::Exact},
+    {"GAMEOVER.btr", 640, 480, Size::Exact},
+    {"コマンド＿基本.btr", 168, 152, Size::AtMost},
+    {"コマンド＿魔法１.btr", 168, 152, Size::AtMost},
+    {"コマンド＿魔法２.btr", 168, 152, Size::AtMost},
+    {"毒.btr", 90, 22, Size::AtMost},
+    {"麻痺.btr", 90, 22, Size::AtMost},
+    {"眠り.btr", 90, 22, Size::AtMost},
+    {"yazirushi.btr", 16, 16, Size::AtMost},
+    {"yazirushi_ue.btr", 32, 32, Size::AtMost},
+    {"マモン.btr", 340, 200, Size::AtMost},
+    {"ベルフェゴール.btr", 340, 200, Size::AtMost},
+    {"アスモデウス.btr", 340, 200, Size::AtMost},
+    {"アスタロト.btr", 340, 200, Size::AtMost},
+    {"ベルゼブル.btr", 340, 200, Size::AtMost},
+    {"リヴァイアサン.btr", 340, 200, Size::AtMost},
+    {"サタン.btr", 340, 200, Size::AtMost},
 };
 
 const Expected tilvex_pictures[] = {
-    {"title.bmp", 720, 480, Size::Exact},       {"explanation.bmp", 720, 480, Size::Exact},
+    {"title.bmp", 720, 480, Size::Exact},         {"explanation.bmp", 720, 480, Size::Exact},
     {"explanationVS.bmp", 720, 480, Size::Exact}, {"background_.bmp", 720, 480, Size::Exact},
-    {"cursor.bmp", 144, 40, Size::Exact},        {"Block_Blue.bmp", 32, 32, Size::Exact},
-    {"Block_Green.bmp", 32, 32, Size::Exact},    {"Block_Grey.bmp", 32, 32, Size::Exact},
-    {"Block_Purple.bmp", 32, 32, Size::Exact},   {"Block_Red.bmp", 32, 32, Size::Exact},
-    {"Block_Yellow.bmp", 32, 32, Size::Exact},   {"frame_.bmp", 720, 49, Size::Exact},
-    {"GameOver.bmp", 128, 64, Size::Exact},      {"Wexlin.bmp", 128, 48, Size::Exact},
-    {"number.bmp", 198, 30, Size::Exact},        {"block_GO.bmp", 32, 32, Size::Exact},
+    {"cursor.bmp", 144, 40, Size::Exact},         {"Block_Blue.bmp", 32, 32, Size::Exact},
+    {"Block_Green.bmp", 32, 32, Size::Exact},     {"Block_Grey.bmp", 32, 32, Size::Exact},
+    {"Block_Purple.bmp", 32, 32, Size::Exact},    {"Block_Red.bmp", 32, 32, Size::Exact},
+    {"Block_Yellow.bmp", 32, 32, Size::Exact},    {"frame_.bmp", 720, 49, Size::Exact},
+    {"GameOver.bmp", 128, 64, Size::Exact},       {"Wexlin.bmp", 128, 48, Size::Exact},
+    {"number.bmp", 198, 30, Size::Exact},         {"block_GO.bmp", 32, 32, Size::Exact},
 };
 
 void expect_size(const Expected& e, std::pair<int, int> size) {
@@ -217,9 +229,9 @@ TEST(BattlePictures, MenuLabelsStartRightOfEveryArrowPlace) {
 
 TEST(BattlePictures, PicturesDrawnOverOthersStandOnTransparentBlack) {
     const Rgb black{0, 0, 0};
-    for (const char* file : {"マモン.btr", "ベルフェゴール.btr", "アスモデウス.btr", "アスタロト.btr", "ベルゼブル.btr",
-                             "リヴァイアサン.btr", "サタン.btr", "yazirushi.btr", "yazirushi_ue.btr", "毒.btr",
-                             "麻痺.btr", "眠り.btr"}) {
+    for (const char* file :
+         {"マモン.btr", "ベルフェゴール.btr", "アスモデウス.btr", "アスタロト.btr", "ベルゼブル.btr",
+          "リヴァイアサン.btr", "サタン.btr", "yazirushi.btr", "yazirushi_ue.btr", "毒.btr", "麻痺.btr", "眠り.btr"}) {
         const Picture p = load(gorvane_dir + "/" + file);
         ASSERT_GT(p.width, 0) << file;
         EXPECT_EQ(p.at(0, 0), black) << file;
@@ -317,7 +329,7 @@ TEST(PuzzlePictures, GameOverIsPureBlackAndWhiteForItsAndCopy) {
 }
 
 TEST(PuzzlePictures, BlocksAreTellableApart) {
-    const char* files[] = {"Block_Grey.bmp", "Block_Blue.bmp",  "Block_Green.bmp", "Block_Purple.bmp",
+    const char* files[] = {"Block_Grey.bmp", "Block_Blue.bmp",   "Block_Green.bmp", "Block_Purple.bmp",
                            "Block_Red.bmp",  "Block_Yellow.bmp", "block_GO.bmp"};
     std::vector<Picture> blocks;
     for (const char* f : files) blocks.push_back(load(tilvex_dir + "/" + f));

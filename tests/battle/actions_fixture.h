@@ -25,7 +25,7 @@ int status_display_index(const std::vector<Draw>& draws);
 unsigned seed_giving(int modulus, int value);
 
 class ActionsTest : public KitTest {
-   protected:
+  protected:
     void SetUp() override;
 
     // Runs the handler of the current scene once with these hold counters; returns its draws.

@@ -80,7 +80,7 @@ std::vector<int> first_frames_showing(const std::vector<Frame>& frames, const st
 }
 
 class WholeGame : public GameFolderTest {
-   protected:
+  protected:
     Player play(bool defends) {
         Player player;
         player.defends = defends;

@@ -9,15 +9,24 @@ constexpr int Misses = 1240;
 
 SceneCode result_screen_of(SceneCode cast) {
     switch (cast) {
-        case ScenePoisonMagic: return ScenePoisonMagicResult;
-        case SceneParalysisMagic: return SceneParalysisMagicResult;
-        case SceneSleepMagic: return SceneSleepMagicResult;
-        case SceneEnemyPoisonMagic: return SceneEnemyPoisonMagicResult;
-        case SceneEnemyParalysisMagic: return SceneEnemyParalysisMagicResult;
-        case SceneEnemySleepMagic: return SceneEnemySleepMagicResult;
-        case SceneEnemyAttackUp: return SceneEnemyAttackUpResult;
-        case SceneEnemyDefenceUp: return SceneEnemyDefenceUpResult;
-        default: return -1;
+        case ScenePoisonMagic:
+            return ScenePoisonMagicResult;
+        case SceneParalysisMagic:
+            return SceneParalysisMagicResult;
+        case SceneSleepMagic:
+            return SceneSleepMagicResult;
+        case SceneEnemyPoisonMagic:
+            return SceneEnemyPoisonMagicResult;
+        case SceneEnemyParalysisMagic:
+            return SceneEnemyParalysisMagicResult;
+        case SceneEnemySleepMagic:
+            return SceneEnemySleepMagicResult;
+        case SceneEnemyAttackUp:
+            return SceneEnemyAttackUpResult;
+        case SceneEnemyDefenceUp:
+            return SceneEnemyDefenceUpResult;
+        default:
+            return -1;
     }
 }
 }  // namespace

@@ -17,8 +17,7 @@ HeroStats hero_from_draws(int skip) {
     for (int i = 0; i < skip; ++i) crt_rand();
     int draw[5];
     for (int& value : draw) value = crt_rand();
-    return HeroStats{750 + draw[0] % 100, 30 + draw[1] % 20, 60 + draw[2] % 20, 30 + draw[3] % 20,
-                     10 + draw[4] % 20};
+    return HeroStats{750 + draw[0] % 100, 30 + draw[1] % 20, 60 + draw[2] % 20, 30 + draw[3] % 20, 10 + draw[4] % 20};
 }
 
 void expect_hero(const HeroStats& hero, const HeroStats& expected) {
@@ -68,12 +67,12 @@ TEST(DamageFormula, Cases) {
         int damage;
     };
     const Case cases[] = {
-        {5, 0, 0, 60},     {5, 0, 1, 30},     // roll 0: critical with no spread
-        {1, 1, 0, 30},     {1, 1, 1, 15},     // margin 1: no spread
-        {1, 14, 0, 60},    {1, 9998, 0, 30},  // 9998 mod 7 is 2
-        {5, 7, 0, 64},     {5, 7, 1, 32},     // critical, spread 2
+        {5, 0, 0, 60},     {5, 0, 1, 30},      // roll 0: critical with no spread
+        {1, 1, 0, 30},     {1, 1, 1, 15},      // margin 1: no spread
+        {1, 14, 0, 60},    {1, 9998, 0, 30},   // 9998 mod 7 is 2
+        {5, 7, 0, 64},     {5, 7, 1, 32},      // critical, spread 2
         {5, 14, 0, 68},    {50, 9999, 0, 79},  // 9999 mod 7 is 3, spread 49
-        {50, 9999, 1, 39}, {2, 7, 1, 31},       // halved after doubling, truncated
+        {50, 9999, 1, 39}, {2, 7, 1, 31},      // halved after doubling, truncated
     };
     for (const Case& c : cases) {
         EXPECT_EQ(battle_damage(c.margin, c.roll, c.guard), c.damage)
@@ -87,8 +86,8 @@ TEST(EnemyTable, SevenRowsWithShiftJisNamesThatFit) {
         int max_hp, attack, defence, resistance;
     };
     const Row rows[EnemyCount] = {
-        {"マモン", 100, 60, 10, 10},         {"ベルフェゴール", 200, 65, 15, 15},  {"アスモデウス", 400, 70, 20, 20},
-        {"アスタロト", 600, 80, 25, 25},     {"ベルゼブル", 900, 90, 30, 30},      {"リヴァイアサン", 1100, 105, 35, 35},
+        {"マモン", 100, 60, 10, 10},     {"ベルフェゴール", 200, 65, 15, 15}, {"アスモデウス", 400, 70, 20, 20},
+        {"アスタロト", 600, 80, 25, 25}, {"ベルゼブル", 900, 90, 30, 30},     {"リヴァイアサン", 1100, 105, 35, 35},
         {"サタン", 1400, 120, 40, 40},
     };
     EnemySpec table[EnemyCount];

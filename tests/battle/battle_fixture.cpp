@@ -15,11 +15,31 @@
 
 namespace {
 const char* const picture_files[] = {
-    "opening.btr",      "HOW_TO_PLAY.btr",  "HOW_TO_PLAY_2.btr", "interval_b.btr",     "battle_back.btr",
-    "コマンド＿基本.btr", "コマンド＿魔法１.btr", "コマンド＿魔法２.btr", "CLIAR.btr",          "GAMEOVER.btr",
-    "毒.btr",           "麻痺.btr",          "眠り.btr",           "yazirushi.btr",      "yazirushi_ue.btr",
-    "マモン.btr",        "ベルフェゴール.btr",  "アスモデウス.btr",    "アスタロト.btr",       "ベルゼブル.btr",
-    "リヴァイアサン.btr",  "サタン.btr",         "bukiya.bmp",        "kyoukai.btr",        "kyoukai_b.btr",
+    "opening.btr",
+    "HOW_TO_PLAY.btr",
+    "HOW_TO_PLAY_2.btr",
+    "interval_b.btr",
+    "battle_back.btr",
+    "コマンド＿基本.btr",
+    "コマンド＿魔法１.btr",
+    "コマンド＿魔法２.btr",
+    "CLIAR.btr",
+    "GAMEOVER.btr",
+    "毒.btr",
+    "麻痺.btr",
+    "眠り.btr",
+    "yazirushi.btr",
+    "yazirushi_ue.btr",
+    "マモン.btr",
+    "ベルフェゴール.btr",
+    "アスモデウス.btr",
+    "アスタロト.btr",
+    "ベルゼブル.btr",
+    "リヴァイアサン.btr",
+    "サタン.btr",
+    "bukiya.bmp",
+    "kyoukai.btr",
+    "kyoukai_b.btr",
 };
 
 void put_le(std::string& bytes, unsigned value, int size) {

@@ -36,8 +36,14 @@ std::vector<Draw> presented_draws();
 // Hold counters as the frame loop would leave them.
 struct KeyHold {
     int hold[KeyCount] = {};
-    KeyHold& pressed(int key) { hold[key] = 1; return *this; }
-    KeyHold& held(int key) { hold[key] = 2; return *this; }
+    KeyHold& pressed(int key) {
+        hold[key] = 1;
+        return *this;
+    }
+    KeyHold& held(int key) {
+        hold[key] = 2;
+        return *this;
+    }
 };
 
 // Shift-JIS bytes as UTF-8.
@@ -57,20 +63,20 @@ void replace_picture(const char* target, const char* source);
 // A fresh process as far as the game can tell: pictures in a working folder of their own, a new
 // headless host and kit, an unseeded generator and a counting Sleep.
 class GameFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     std::filesystem::path folder;
 
-private:
+  private:
     std::filesystem::path previous_folder;
 };
 
 // Also starts the kit and loads the pictures and the enemy table as the program's start-up does,
 // for tests that call handlers themselves.
 class KitTest : public GameFolderTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

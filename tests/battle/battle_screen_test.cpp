@@ -1,13 +1,13 @@
-#include "battle_fixture.h"
 #include "battle_screen.h"
+#include "battle_fixture.h"
 #include "kit.h"
 
 namespace {
 std::vector<Draw> status_draws(const std::string& enemy, const std::string& enemy_hp, const std::string& hero_hp,
-                               const std::string& hero_mp, const std::string& gauge,
-                               const std::vector<Draw>& icons, const std::string& enemy_picture) {
-    std::vector<Draw> draws = {text(60, 50, enemy),      text(90, 70, enemy_hp),    text(430, 205, "勇者"),
-                               text(475, 225, hero_hp),  text(475, 250, hero_mp),   text(475, 275, gauge)};
+                               const std::string& hero_mp, const std::string& gauge, const std::vector<Draw>& icons,
+                               const std::string& enemy_picture) {
+    std::vector<Draw> draws = {text(60, 50, enemy),     text(90, 70, enemy_hp),  text(430, 205, "勇者"),
+                               text(475, 225, hero_hp), text(475, 250, hero_mp), text(475, 275, gauge)};
     draws.insert(draws.end(), icons.begin(), icons.end());
     draws.push_back(picture(300, 0, enemy_picture));
     return draws;
@@ -18,17 +18,16 @@ class BattleScreen : public KitTest {};
 
 TEST_F(BattleScreen, StatusDisplayTextsPositionsAndOrder) {
     const int red = kit_get_color(255, 0, 0);  // not the kit's default, so a lost colour shows
-    draw_battle_status(enemy_table[1].name, StatusNone, StatusNone, 791, 37, 640, 12, 7, 200, 150,
-                       images.poison_icon, images.paralysis_icon, images.sleep_icon, enemy_table[1].picture, red);
+    draw_battle_status(enemy_table[1].name, StatusNone, StatusNone, 791, 37, 640, 12, 7, 200, 150, images.poison_icon,
+                       images.paralysis_icon, images.sleep_icon, enemy_table[1].picture, red);
     EXPECT_EQ(pending_texts_not_in(red), 0);
     EXPECT_EQ(take_pending_draws(), status_draws("ベルフェゴール", "ＨＰ　150／200", "ＨＰ　640／791", "ＭＰ　12／37",
                                                  "必殺　7／30", {}, "image\\ベルフェゴール.btr"));
 }
 
 TEST_F(BattleScreen, ValuesAreNeverCappedOrHidden) {
-    draw_battle_status(enemy_table[0].name, StatusNone, StatusNone, 791, 37, -25, 50, 31, 100, -3,
-                       images.poison_icon, images.paralysis_icon, images.sleep_icon, enemy_table[0].picture,
-                       text_colour);
+    draw_battle_status(enemy_table[0].name, StatusNone, StatusNone, 791, 37, -25, 50, 31, 100, -3, images.poison_icon,
+                       images.paralysis_icon, images.sleep_icon, enemy_table[0].picture, text_colour);
     EXPECT_EQ(take_pending_draws(), status_draws("マモン", "ＨＰ　-3／100", "ＨＰ　-25／791", "ＭＰ　50／37",
                                                  "必殺　31／30", {}, "image\\マモン.btr"));
 }
@@ -50,11 +49,10 @@ TEST_F(BattleScreen, OneIconPerSideByStatusHeroFirstEnemyPictureLast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "hero " << c.hero << " enemy " << c.enemy);
-        draw_battle_status(enemy_table[3].name, c.hero, c.enemy, 800, 40, 800, 40, 30, 600, 600,
-                           images.poison_icon, images.paralysis_icon, images.sleep_icon, enemy_table[3].picture,
-                           text_colour);
-        EXPECT_EQ(take_pending_draws(), status_draws("アスタロト", "ＨＰ　600／600", "ＨＰ　800／800",
-                                                     "ＭＰ　40／40", "必殺　30／30", c.icons, "image\\アスタロト.btr"));
+        draw_battle_status(enemy_table[3].name, c.hero, c.enemy, 800, 40, 800, 40, 30, 600, 600, images.poison_icon,
+                           images.paralysis_icon, images.sleep_icon, enemy_table[3].picture, text_colour);
+        EXPECT_EQ(take_pending_draws(), status_draws("アスタロト", "ＨＰ　600／600", "ＨＰ　800／800", "ＭＰ　40／40",
+                                                     "必殺　30／30", c.icons, "image\\アスタロト.btr"));
     }
 }
 
@@ -81,7 +79,7 @@ TEST_F(BattleScreen, BackgroundAndMessageLines) {
     draw_message_line(3, red, "%s", "third");
     draw_message_line(4, red, "no fourth line");
     EXPECT_EQ(pending_texts_not_in(red), 0);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{picture(0, 0, "image\\battle_back.btr"),
-                                                      text(25, 350, "マモン!"),
-                                                      text(25, 375, "-7 damage"), text(25, 400, "third")}));
+    EXPECT_EQ(take_pending_draws(),
+              (std::vector<Draw>{picture(0, 0, "image\\battle_back.btr"), text(25, 350, "マモン!"),
+                                 text(25, 375, "-7 damage"), text(25, 400, "third")}));
 }

@@ -88,7 +88,7 @@ TEST_F(GameRunTest, F4ReplacesTheSceneTheHandlerChose) {
     const GameRun run = run_game({{}, {KeyZ, KeyF4}, {}, {}});
     ASSERT_EQ(run.frames.size(), 4u);
     EXPECT_EQ(run.frames[1], (Frame{title_picture, title_arrow_1}));  // Z moved the cursor for the hub
-    EXPECT_EQ(run.frames[2], black_frame);                             // but the reset came, not the hub
+    EXPECT_EQ(run.frames[2], black_frame);                            // but the reset came, not the hub
     EXPECT_EQ(run.frames[3], (Frame{title_picture, title_arrow_0}));
 }
 
@@ -156,7 +156,7 @@ TEST_F(GameRunTest, AKitThatCannotStartEndsWithMinusOneAndNothingElse) {
 
 // The frame loop over a state of the test's own, with the real handler table.
 class FrameLoopTest : public KitTest {
-protected:
+  protected:
     GameRun run(const std::vector<std::vector<int>>& keys) {
         SceneHandler handlers[SceneCodeLimit];
         fill_scene_handlers(handlers);

@@ -6,15 +6,24 @@
 namespace {
 const char* scene_name(SceneCode scene) {
     switch (scene) {
-        case SceneTitle: return "title";
-        case SceneHowToPlay1: return "help 1";
-        case SceneHowToPlay2: return "help 2";
-        case SceneInterval: return "hub";
-        case SceneShop: return "shop";
-        case SceneChurch: return "church";
-        case SceneBattleSetup: return "battle setup";
-        case SceneReset: return "reset";
-        default: return "other";
+        case SceneTitle:
+            return "title";
+        case SceneHowToPlay1:
+            return "help 1";
+        case SceneHowToPlay2:
+            return "help 2";
+        case SceneInterval:
+            return "hub";
+        case SceneShop:
+            return "shop";
+        case SceneChurch:
+            return "church";
+        case SceneBattleSetup:
+            return "battle setup";
+        case SceneReset:
+            return "reset";
+        default:
+            return "other";
     }
 }
 
@@ -73,8 +82,8 @@ TEST_F(Screens, HelpPagesLeadForwardToTheHubOnItsNextBattle) {
     EXPECT_EQ(cursor, 1);
     scene_how_to_play_1(&scene, &cursor, keys_of({KeyZ}).hold, images);
     EXPECT_EQ(scene, SceneHowToPlay2);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{picture(0, 0, "image\\HOW_TO_PLAY.btr"),
-                                                       picture(0, 0, "image\\HOW_TO_PLAY.btr")}));
+    EXPECT_EQ(take_pending_draws(),
+              (std::vector<Draw>{picture(0, 0, "image\\HOW_TO_PLAY.btr"), picture(0, 0, "image\\HOW_TO_PLAY.btr")}));
 
     scene_how_to_play_2(&scene, keys_of({}, {KeyZ}).hold, images);
     EXPECT_EQ(scene, SceneHowToPlay2);
@@ -93,22 +102,14 @@ TEST_F(Screens, HubMovesOrEntersOnTheFirstCaseThatApplies) {
         SceneCode scene_after;
     };
     const Case cases[] = {
-        {0, keys_of({KeyRight}), 1, SceneInterval},
-        {1, keys_of({KeyRight}), 2, SceneInterval},
-        {2, keys_of({KeyLeft}), 1, SceneInterval},
-        {0, keys_of({KeyLeft, KeyZ}), 0, SceneShop},
-        {2, keys_of({KeyRight, KeyZ}), 0, SceneChurch},
-        {1, keys_of({KeyLeft, KeyRight}), 0, SceneInterval},
-        {1, keys_of({KeyLeft, KeyZ}), 0, SceneInterval},
-        {1, keys_of({}, {KeyLeft}), 1, SceneInterval},
-        {1, keys_of({}, {KeyZ}), 1, SceneInterval},
-        {0, keys_of({KeyZ}), 0, SceneShop},
-        {1, keys_of({KeyZ}), 0, SceneBattleSetup},
-        {2, keys_of({KeyZ}), 0, SceneChurch},
-        {4, keys_of({KeyZ}), 4, SceneInterval},
-        {4, keys_of({KeyLeft}), 3, SceneInterval},
-        {3, keys_of({KeyLeft}), 2, SceneInterval},
-        {4, keys_of({KeyUp, KeyDown}), 4, SceneInterval},
+        {0, keys_of({KeyRight}), 1, SceneInterval},      {1, keys_of({KeyRight}), 2, SceneInterval},
+        {2, keys_of({KeyLeft}), 1, SceneInterval},       {0, keys_of({KeyLeft, KeyZ}), 0, SceneShop},
+        {2, keys_of({KeyRight, KeyZ}), 0, SceneChurch},  {1, keys_of({KeyLeft, KeyRight}), 0, SceneInterval},
+        {1, keys_of({KeyLeft, KeyZ}), 0, SceneInterval}, {1, keys_of({}, {KeyLeft}), 1, SceneInterval},
+        {1, keys_of({}, {KeyZ}), 1, SceneInterval},      {0, keys_of({KeyZ}), 0, SceneShop},
+        {1, keys_of({KeyZ}), 0, SceneBattleSetup},       {2, keys_of({KeyZ}), 0, SceneChurch},
+        {4, keys_of({KeyZ}), 4, SceneInterval},          {4, keys_of({KeyLeft}), 3, SceneInterval},
+        {3, keys_of({KeyLeft}), 2, SceneInterval},       {4, keys_of({KeyUp, KeyDown}), 4, SceneInterval},
     };
     const Draw arrows[3] = {picture(141, 341, "image\\yazirushi_ue.btr"), picture(304, 111, "image\\yazirushi_ue.btr"),
                             picture(523, 398, "image\\yazirushi_ue.btr")};

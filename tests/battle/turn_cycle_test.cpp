@@ -9,27 +9,48 @@
 namespace {
 const char* scene_name(SceneCode scene) {
     switch (scene) {
-        case SceneEncounter: return "encounter";
-        case SceneHeroTurnBanner: return "hero banner";
-        case SceneHeroTurnStart: return "hero turn start";
-        case SceneCommandMenu: return "command menu";
-        case SceneHeroPoisonTick: return "hero poison tick";
-        case SceneHeroParalysisRoll: return "hero paralysis roll";
-        case SceneHeroSleepRoll: return "hero sleep roll";
-        case SceneAfterHeroAction: return "after hero action";
-        case SceneEnemyTurnBanner: return "enemy banner";
-        case SceneEnemyTurnStart: return "enemy turn start";
-        case SceneEnemyDecide: return "enemy decide";
-        case SceneEnemyPoisonTick: return "enemy poison tick";
-        case SceneEnemyParalysisRoll: return "enemy paralysis roll";
-        case SceneEnemySleepRoll: return "enemy sleep roll";
-        case SceneAfterEnemyAction: return "after enemy action";
-        case SceneVictory: return "victory";
-        case SceneDefeat: return "defeat";
-        case SceneInterval: return "hub";
-        case SceneCleared: return "cleared";
-        case SceneGameOver: return "game over";
-        default: return "other";
+        case SceneEncounter:
+            return "encounter";
+        case SceneHeroTurnBanner:
+            return "hero banner";
+        case SceneHeroTurnStart:
+            return "hero turn start";
+        case SceneCommandMenu:
+            return "command menu";
+        case SceneHeroPoisonTick:
+            return "hero poison tick";
+        case SceneHeroParalysisRoll:
+            return "hero paralysis roll";
+        case SceneHeroSleepRoll:
+            return "hero sleep roll";
+        case SceneAfterHeroAction:
+            return "after hero action";
+        case SceneEnemyTurnBanner:
+            return "enemy banner";
+        case SceneEnemyTurnStart:
+            return "enemy turn start";
+        case SceneEnemyDecide:
+            return "enemy decide";
+        case SceneEnemyPoisonTick:
+            return "enemy poison tick";
+        case SceneEnemyParalysisRoll:
+            return "enemy paralysis roll";
+        case SceneEnemySleepRoll:
+            return "enemy sleep roll";
+        case SceneAfterEnemyAction:
+            return "after enemy action";
+        case SceneVictory:
+            return "victory";
+        case SceneDefeat:
+            return "defeat";
+        case SceneInterval:
+            return "hub";
+        case SceneCleared:
+            return "cleared";
+        case SceneGameOver:
+            return "game over";
+        default:
+            return "other";
     }
 }
 
@@ -40,7 +61,7 @@ KeyHold z_held() { return KeyHold{}.held(KeyZ); }
 
 // A battle against row 1 just set up, with the pictures of the kit fixture.
 class TurnCycle : public KitTest {
-protected:
+  protected:
     void SetUp() override {
         KitTest::SetUp();
         battle.enemy_index = 1;
@@ -209,7 +230,7 @@ TEST_F(TurnCycle, EachGuardLastsUntilItsOwnSidesNextTurnStart) {
     scene_enemy_turn_start(&scene, &battle.enemy_guard, battle, view);
     scene_after_enemy_action(&scene, battle, view);
     EXPECT_EQ(battle.hero_guard, 1);  // through the enemy's turn
-    battle.enemy_guard = 1;            // say the enemy defended too
+    battle.enemy_guard = 1;           // say the enemy defended too
     scene_hero_turn_banner(&scene, z_pressed().hold, battle, view);
     scene_hero_turn_start(&scene, &battle.special_gauge, &battle.hero_guard, battle, view);
     EXPECT_EQ(battle.hero_guard, 0);

@@ -7,7 +7,7 @@
 
 namespace {
 class Headless : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless_reset();
         ASSERT_EQ(host_init(), 0);

@@ -102,7 +102,8 @@ TEST(ImageDecode, Jpeg) {
     ASSERT_EQ(host_image_decode(file.data(), file.size(), big_side, big_bytes, &image), 0);
     ASSERT_EQ(image.w, 16);
     ASSERT_EQ(image.h, 16);
-    for (int i = 0; i < 16 * 16; ++i) ASSERT_TRUE(close_to(image.pixels[i], 0xff2060c0, 6)) << std::hex << image.pixels[i];
+    for (int i = 0; i < 16 * 16; ++i)
+        ASSERT_TRUE(close_to(image.pixels[i], 0xff2060c0, 6)) << std::hex << image.pixels[i];
     host_image_free(&image);
 }
 
@@ -116,8 +117,14 @@ TEST(ImageDecode, RefusesBadAndOversizedPictures) {
 
     // A header that claims 60000 x 60000 is refused before decoding.
     std::vector<unsigned char> huge = png;
-    huge[16] = 0; huge[17] = 0; huge[18] = 0xea; huge[19] = 0x60;
-    huge[20] = 0; huge[21] = 0; huge[22] = 0xea; huge[23] = 0x60;
+    huge[16] = 0;
+    huge[17] = 0;
+    huge[18] = 0xea;
+    huge[19] = 0x60;
+    huge[20] = 0;
+    huge[21] = 0;
+    huge[22] = 0xea;
+    huge[23] = 0x60;
     EXPECT_EQ(host_image_decode(huge.data(), huge.size(), 65535, big_bytes, &image), -1);
 
     std::vector<unsigned char> zero_wide = sample_tga();

@@ -34,7 +34,11 @@ TEST(ShiftJis, ConvertsTextAndReplacesOnlyTheBadBytes) {
         {"half-width katakana", "\xb1\xdd", "ｱﾝ"},
         {"error caption", "\x83\x47\x83\x89\x81\x5b", "エラー"},
         {"full-width space and letters", "\x81\x40\x82\x6c\x82\x72", "\u3000ＭＳ"},
-        {"lone bytes without a character", "a\x80" "b\xa0" "c\xfd", "a\uFFFDb\uFFFDc\uFFFD"},
+        {"lone bytes without a character",
+         "a\x80"
+         "b\xa0"
+         "c\xfd",
+         "a\uFFFDb\uFFFDc\uFFFD"},
         {"lead byte before a space", "\x83 \x83\x7d", "\uFFFD マ"},
         {"lead byte before a control byte", std::string("\x83\x0a", 2), "\uFFFD\n"},
         {"lead byte cut off at the end", "ab\x83", "ab\uFFFD"},
@@ -74,17 +78,12 @@ TEST(ShiftJis, CharacterLength) {
         size_t expected;
     };
     const Case cases[] = {
-        {"", 0, 0},
-        {"a", 1, 1},
-        {"\x83\x7d", 2, 2},
-        {"\x83\x7d", 1, 1},  // never reads past len
-        {"\x95\x5c", 2, 2},
-        {"\xe0\x40", 2, 2},
-        {"\xfc\xfc", 2, 2},
-        {"\xb1\xdd", 2, 1},  // half-width katakana is one byte
-        {"\x83\x0a", 2, 1},  // not a trail byte
-        {"\x83\x7f", 2, 1},
-        {"\xa0", 1, 1},
+        {"", 0, 0},         {"a", 1, 1},
+        {"\x83\x7d", 2, 2}, {"\x83\x7d", 1, 1},  // never reads past len
+        {"\x95\x5c", 2, 2}, {"\xe0\x40", 2, 2},
+        {"\xfc\xfc", 2, 2}, {"\xb1\xdd", 2, 1},  // half-width katakana is one byte
+        {"\x83\x0a", 2, 1},                      // not a trail byte
+        {"\x83\x7f", 2, 1}, {"\xa0", 1, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host_sjis_char_length(c.bytes.data(), c.len), c.expected) << testing::PrintToString(c.bytes);

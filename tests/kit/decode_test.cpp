@@ -218,7 +218,8 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
         {"BMP larger than the file", with_le32(bmp, 22, 9), "BMP sizes exceed the file"},
         {"BMP pixels past the end", with_le32(bmp, 10, 4000), "BMP header exceeds the file"},
         {"BMP width 0", with_le32(bmp, 18, 0), "width or height is 0"},
-        {"unknown", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "unknown picture format"},
+        {"unknown", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "unknown picture format"},
         {"empty", Bytes{}, "empty file"},
     };
     for (const Case& c : cases) {

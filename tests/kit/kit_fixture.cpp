@@ -1,7 +1,7 @@
 #include "kit_fixture.h"
 
-#include <zip.h>
 #include <unistd.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -130,8 +130,8 @@ Bytes make_bgra(int w, int h, const Pixels& pixels) {
     return b;
 }
 
-static Bytes dds_header(int w, int h, uint32_t pixel_flags, const char* fourcc, uint32_t bits, uint32_t r,
-                        uint32_t g, uint32_t b, uint32_t a) {
+static Bytes dds_header(int w, int h, uint32_t pixel_flags, const char* fourcc, uint32_t bits, uint32_t r, uint32_t g,
+                        uint32_t b, uint32_t a) {
     Bytes d = {'D', 'D', 'S', ' '};
     put32(d, 124);
     put32(d, 0x1007);  // caps, height, width, pixel format
@@ -143,8 +143,10 @@ static Bytes dds_header(int w, int h, uint32_t pixel_flags, const char* fourcc, 
     for (int i = 0; i < 11; ++i) put32(d, 0);
     put32(d, 32);
     put32(d, pixel_flags);
-    if (fourcc != nullptr) d.insert(d.end(), fourcc, fourcc + 4);
-    else put32(d, 0);
+    if (fourcc != nullptr)
+        d.insert(d.end(), fourcc, fourcc + 4);
+    else
+        put32(d, 0);
     put32(d, bits);
     put32(d, r);
     put32(d, g);

@@ -12,8 +12,8 @@
 using Bytes = std::vector<unsigned char>;
 using Pixels = std::vector<uint32_t>;  // 0xAARRGGBB, top row first
 
-Bytes make_png(int w, int h, const Pixels& pixels);  // 8-bit RGBA
-Bytes make_bmp(int w, int h, const Pixels& pixels);  // 24-bit, bottom-up
+Bytes make_png(int w, int h, const Pixels& pixels);                   // 8-bit RGBA
+Bytes make_bmp(int w, int h, const Pixels& pixels);                   // 24-bit, bottom-up
 Bytes make_tga(int w, int h, const Pixels& pixels, bool run_length);  // 32-bit, top-left origin
 Bytes make_bgra(int w, int h, const Pixels& pixels);
 Bytes make_dds_rgba(int w, int h, const Pixels& pixels);  // uncompressed A8R8G8B8
@@ -38,7 +38,7 @@ inline uint16_t rgb565(int r, int g, int b) {
 
 // A fresh folder as working directory and a fresh headless host; the kit not started.
 class KitFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::string log_text() const { return read_text_file(folder / "Log.txt"); }
@@ -49,7 +49,7 @@ protected:
 
 // The kit started (title "KitTest"), drawing to the cleared back buffer.
 class KitTest : public KitFolderTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // The back buffer's pixel.

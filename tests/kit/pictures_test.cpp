@@ -31,7 +31,7 @@ TEST_F(PictureTest, EachFormatLoadsByContentWhateverItsName) {
         const char* path;
         Bytes bytes;
     } cases[] = {
-        {"image\\p.btr", make_png(2, 2, quad)},   {"image\\b.png", make_bmp(2, 2, quad)},
+        {"image\\p.btr", make_png(2, 2, quad)},       {"image\\b.png", make_bmp(2, 2, quad)},
         {"image\\t.btr", make_tga(2, 2, quad, true)}, {"image\\r.btr", make_bgra(2, 2, quad)},
         {"image\\d.btr", make_dds_rgba(2, 2, quad)},
     };
@@ -59,8 +59,8 @@ TEST_F(PictureTest, EachFormatLoadsByContentWhateverItsName) {
     kit_draw_image(0, 0, dds, 0);
     kit_draw_image(10, 0, jpeg, 0);
     EXPECT_EQ(at(3, 3), 0xf800);
-    EXPECT_EQ(at(10, 0) >> 11, 31);     // red half of the JPEG
-    EXPECT_EQ(at(25, 7) & 31, 31);      // blue half
+    EXPECT_EQ(at(10, 0) >> 11, 31);  // red half of the JPEG
+    EXPECT_EQ(at(25, 7) & 31, 31);   // blue half
 }
 
 TEST_F(PictureTest, FlagOneSkipsPureBlackOnlyAndAlphaBlends) {
@@ -103,17 +103,16 @@ TEST_F(PictureTest, TheAlphaCompanionGivesAlphaByBrightness) {
 
 TEST_F(PictureTest, TheFoldersArchiveComesBeforeThePlainFile) {
     const Pixels red = solid(1, 1, 0xffff0000), blue = solid(1, 1, 0xff0000ff);
-    write_file(folder / "image.DXA",
-               make_zip({{"a.png", make_png(1, 1, red)}, {utf8(u8"マモン.btr"), make_bgra(1, 1, red)},
-                         {"a_a.png", make_png(1, 1, solid(1, 1, 0xff000000))}}));
+    write_file(folder / "image.DXA", make_zip({{"a.png", make_png(1, 1, red)},
+                                               {utf8(u8"マモン.btr"), make_bgra(1, 1, red)},
+                                               {"a_a.png", make_png(1, 1, solid(1, 1, 0xff000000))}}));
     write_file(folder / "image/a.png", make_png(1, 1, blue));
     write_file(folder / "image/only_plain.png", make_png(1, 1, blue));
     struct Case {
         const char* path;
         uint16_t drawn;
     } cases[] = {
-        {"image\\only_plain.png", 0x001f},
-        {"image\\\x83\x7d\x83\x82\x83\x93.btr", 0xf800},  // マモン in Shift-JIS
+        {"image\\only_plain.png", 0x001f}, {"image\\\x83\x7d\x83\x82\x83\x93.btr", 0xf800},  // マモン in Shift-JIS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -154,16 +153,15 @@ TEST_F(PictureTest, BadFilesFailWithALogLine) {
     huge_bgra[5] = huge_bgra[9] = 0x40;  // 16384 x 16384, 1 GiB of pixels
     const Bytes jpeg = jpeg_red_blue();
     struct Case {
-        const char* path;       // as the game passes it
-        const char* file;       // what lies on disk ("" for nothing)
+        const char* path;  // as the game passes it
+        const char* file;  // what lies on disk ("" for nothing)
         Bytes bytes;
-        const char* logged;     // the reason in the log
+        const char* logged;  // the reason in the log
     } cases[] = {
         {"image\\missing.png", "", {}, "no such file"},
         {"image\\cut.png", "image/cut.png", Bytes(png.begin(), png.begin() + 40), "truncated PNG file"},
         {"image\\corrupt.png", "image/corrupt.png", corrupt_png, "corrupt picture data, or too large"},
-        {"image\\cut.jpg", "image/cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 30),
-         "JPEG segment exceeds the file"},
+        {"image\\cut.jpg", "image/cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 30), "JPEG segment exceeds the file"},
         {"image\\huge.btr", "image/huge.btr", huge_bgra, "picture too large"},
         {"image\\empty.png", "image/empty.png", {}, "empty file"},
         {"image\\folder", "image/folder/", {}, "not a file"},
@@ -172,8 +170,10 @@ TEST_F(PictureTest, BadFilesFailWithALogLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string file = c.file;
-        if (!file.empty() && file.back() == '/') std::filesystem::create_directories(folder / file);
-        else if (!file.empty()) write_file(folder / file, c.bytes);
+        if (!file.empty() && file.back() == '/')
+            std::filesystem::create_directories(folder / file);
+        else if (!file.empty())
+            write_file(folder / file, c.bytes);
         EXPECT_EQ(load(c.path), -1);
         EXPECT_EQ(kit_load_and_draw_image(0, 0, c.path, 1), -1);
         std::string line = std::string("picture ") + c.path + ": " + c.logged + "\n";
@@ -192,9 +192,18 @@ TEST_F(PictureTest, ClippedAtEachEdgeOfTheScreen) {
         int lit;
         int first_x, first_y;  // a pixel that must be drawn (-1: none)
     } cases[] = {
-        {-2, 10, 8, 0, 10},     {638, 10, 8, 639, 13},  {10, -3, 4, 13, 0},  {10, 478, 8, 10, 479},
-        {-3, -3, 1, 0, 0},      {639, 479, 1, 639, 479}, {-4, 0, 0, -1, -1},  {640, 0, 0, -1, -1},
-        {0, 480, 0, -1, -1},    {INT_MIN, 0, 0, -1, -1}, {INT_MAX, INT_MAX, 0, -1, -1}, {0, INT_MIN, 0, -1, -1},
+        {-2, 10, 8, 0, 10},
+        {638, 10, 8, 639, 13},
+        {10, -3, 4, 13, 0},
+        {10, 478, 8, 10, 479},
+        {-3, -3, 1, 0, 0},
+        {639, 479, 1, 639, 479},
+        {-4, 0, 0, -1, -1},
+        {640, 0, 0, -1, -1},
+        {0, 480, 0, -1, -1},
+        {INT_MIN, 0, 0, -1, -1},
+        {INT_MAX, INT_MAX, 0, -1, -1},
+        {0, INT_MIN, 0, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -213,11 +222,11 @@ TEST_F(PictureTest, DrawBrightDarkensEachChannelInProportion) {
     ASSERT_GE(handle, 0);
     kit_set_draw_bright(128, 255, 0);
     kit_draw_image(0, 0, handle, 1);
-    EXPECT_EQ(at(0, 0) >> 11, 15);         // 31 * 128 / 255
+    EXPECT_EQ(at(0, 0) >> 11, 15);  // 31 * 128 / 255
     EXPECT_EQ((at(0, 0) >> 5) & 63, 63);
     EXPECT_EQ(at(0, 0) & 31, 0);
-    EXPECT_NEAR(at(1, 0) >> 11, 8, 1);     // half of the darkened red over black
-    kit_set_draw_bright(300, -5, 255);      // clamped to 255, 0, 255
+    EXPECT_NEAR(at(1, 0) >> 11, 8, 1);  // half of the darkened red over black
+    kit_set_draw_bright(300, -5, 255);  // clamped to 255, 0, 255
     kit_draw_image(0, 1, handle, 1);
     EXPECT_EQ(at(0, 1), 0xf81f);
     kit_set_draw_bright(255, 255, 255);
@@ -269,11 +278,11 @@ TEST_F(PictureTest, LoadAndDrawSeesEveryChangeOfItsFiles) {
     };
     struct Step {
         const char* change;
-        uint32_t picture;    // written to the file, 0: left as it is
-        uint32_t alpha;      // written to the companion, 0: left as it is
+        uint32_t picture;  // written to the file, 0: left as it is
+        uint32_t alpha;    // written to the companion, 0: left as it is
         bool remove_file;
         int result;
-        uint16_t shown;      // at (0, 0)
+        uint16_t shown;  // at (0, 0)
     } steps[] = {
         {"first load", 0xffff0000, 0, false, 0, rgb565(255, 0, 0)},
         {"unchanged", 0, 0, false, 0, rgb565(255, 0, 0)},
@@ -305,7 +314,8 @@ namespace {
 TEST_F(PictureTest, AWholeScreenPictureShiftedOrCutStillLandsRowForRow) {
     Pixels rows(640 * 480);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) rows[size_t(y) * 640 + x] = 0xff000000u | uint32_t(y % 250 + 5) << 16 | 0x0100u * (x % 200 + 1);
+        for (int x = 0; x < 640; ++x)
+            rows[size_t(y) * 640 + x] = 0xff000000u | uint32_t(y % 250 + 5) << 16 | 0x0100u * (x % 200 + 1);
     write_file(folder / "image/screen.btr", make_bgra(640, 480, rows));
     int handle = load("image\\screen.btr");
     ASSERT_GE(handle, 0);

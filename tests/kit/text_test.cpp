@@ -39,7 +39,7 @@ TEST_F(TextTest, DrawnInOneColourFromItsTopLeftCorner) {
         int cells;  // half-width cells of 8 pixels
     } cases[] = {
         {"A", 1},
-        {"\x97\x45\x8e\xd2", 4},                              // 勇者
+        {"\x97\x45\x8e\xd2", 4},                             // 勇者
         {"\x82\x67\x82\x6f\x81\x40-5\x81\x5e\x31\x32", 12},  // ＨＰ　-5／12
     };
     for (const Case& c : cases) {

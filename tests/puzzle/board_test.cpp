@@ -9,8 +9,7 @@
 
 namespace {
 
-void dirty_every_value()
-{
+void dirty_every_value() {
     game_state = StatePlaying;
     vs_mode = 1;
     menu_index = 1;
@@ -37,8 +36,7 @@ void dirty_every_value()
     match_marks[1][1] = MatchFlag;
 }
 
-TEST(ResetGame, StartsTheTitleWithFreshBoardsAndKeepsWhatItDoesNotOwn)
-{
+TEST(ResetGame, StartsTheTitleWithFreshBoardsAndKeepsWhatItDoesNotOwn) {
     dirty_every_value();
     reset_game();
 
@@ -76,8 +74,7 @@ TEST(ResetGame, StartsTheTitleWithFreshBoardsAndKeepsWhatItDoesNotOwn)
     EXPECT_EQ(match_marks[1][1], MatchFlag);
 }
 
-TEST(ResetGame, FillsRowByRowFromRow6WithDrawsAlternatingBetweenTheBoards)
-{
+TEST(ResetGame, FillsRowByRowFromRow6WithDrawsAlternatingBetweenTheBoards) {
     for (unsigned seed : {1u, 2024u, 99999u}) {
         SCOPED_TRACE(seed);
         crt_srand(seed);
@@ -107,8 +104,7 @@ struct SwapCase {
     bool swaps;
 };
 
-TEST(SwapCells, ExchangesTheTwoCellsUnlessOneIsClearing)
-{
+TEST(SwapCells, ExchangesTheTwoCellsUnlessOneIsClearing) {
     const SwapCase cases[] = {
         {"two blocks", Red, Blue, TimerIdle, TimerIdle, true},
         {"block into an empty cell", Green, EmptyCell, TimerIdle, TimerIdle, true},
@@ -147,8 +143,7 @@ TEST(SwapCells, ExchangesTheTwoCellsUnlessOneIsClearing)
     }
 }
 
-TEST(SwapCells, MovesTheBlockInOnceTheClearingCellHasEmptied)
-{
+TEST(SwapCells, MovesTheBlockInOnceTheClearingCellHasEmptied) {
     reset_game();
     game_state = StatePlaying;
     Board& board = board_p1;

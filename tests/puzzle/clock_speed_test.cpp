@@ -19,8 +19,7 @@ struct ClockReading {
 
 // Plays from 0:00, two ticks per second, and checks the readings after the last tick of each listed
 // second; the first tick of a second that rolls the minute over is read separately.
-void play_and_check(int mode, const ClockReading* readings, int count)
-{
+void play_and_check(int mode, const ClockReading* readings, int count) {
     reset_game();
     vs_mode = mode;
     game_state = StatePlaying;
@@ -42,26 +41,23 @@ void play_and_check(int mode, const ClockReading* readings, int count)
     }
 }
 
-TEST(UpdateClockAndSpeed, OnePlayerSpeedFollowsPlayTime)
-{
+TEST(UpdateClockAndSpeed, OnePlayerSpeedFollowsPlayTime) {
     const ClockReading readings[] = {
-        {0, 25, 0, 0},    {9, 25, 0, 9},     {10, 15, 0, 10},   {29, 15, 0, 29},  {30, 10, 0, 30},
-        {59, 10, 0, 59},  {60, 5, 1, 0},     {119, 5, 1, 59},   {130, 5, 2, 10},  {149, 5, 2, 29},
-        {150, 2, 2, 30},  {299, 2, 4, 59},   {300, 1, 5, 0},    {3600, 1, 60, 0},
+        {0, 25, 0, 0},   {9, 25, 0, 9},   {10, 15, 0, 10}, {29, 15, 0, 29},  {30, 10, 0, 30},
+        {59, 10, 0, 59}, {60, 5, 1, 0},   {119, 5, 1, 59}, {130, 5, 2, 10},  {149, 5, 2, 29},
+        {150, 2, 2, 30}, {299, 2, 4, 59}, {300, 1, 5, 0},  {3600, 1, 60, 0},
     };
     play_and_check(0, readings, static_cast<int>(std::size(readings)));
 }
 
-TEST(UpdateClockAndSpeed, TwoPlayerSpeedIsFixedWhileTheClockRunsTheSame)
-{
+TEST(UpdateClockAndSpeed, TwoPlayerSpeedIsFixedWhileTheClockRunsTheSame) {
     const ClockReading readings[] = {
         {0, 20, 0, 0}, {10, 20, 0, 10}, {60, 20, 1, 0}, {150, 20, 2, 30}, {300, 20, 5, 0},
     };
     play_and_check(1, readings, static_cast<int>(std::size(readings)));
 }
 
-TEST(UpdateClockAndSpeed, TheRollOverTickShowsTheNewMinuteWithTheOldMinutesSpeed)
-{
+TEST(UpdateClockAndSpeed, TheRollOverTickShowsTheNewMinuteWithTheOldMinutesSpeed) {
     struct Case {
         int minutes;
         int interval_in_the_roll_over_tick;
@@ -86,8 +82,7 @@ TEST(UpdateClockAndSpeed, TheRollOverTickShowsTheNewMinuteWithTheOldMinutesSpeed
     }
 }
 
-TEST(UpdateClockAndSpeed, AJumpPastAMinuteStartsTheNewMinuteAtThatTick)
-{
+TEST(UpdateClockAndSpeed, AJumpPastAMinuteStartsTheNewMinuteAtThatTick) {
     reset_game();
     game_state = StatePlaying;
     clock_start = 5000;
@@ -102,8 +97,7 @@ TEST(UpdateClockAndSpeed, AJumpPastAMinuteStartsTheNewMinuteAtThatTick)
     EXPECT_EQ(play_seconds, 1);
 }
 
-TEST(UpdateClockAndSpeed, TheElapsedTimeStaysExactAcrossTheWrapOfTheLow32Bits)
-{
+TEST(UpdateClockAndSpeed, TheElapsedTimeStaysExactAcrossTheWrapOfTheLow32Bits) {
     reset_game();
     vs_mode = 0;
     game_state = StatePlaying;
@@ -116,8 +110,7 @@ TEST(UpdateClockAndSpeed, TheElapsedTimeStaysExactAcrossTheWrapOfTheLow32Bits)
     EXPECT_EQ(rise_interval, 15);
 }
 
-TEST(UpdateClockAndSpeed, StandsStillOutsidePlay)
-{
+TEST(UpdateClockAndSpeed, StandsStillOutsidePlay) {
     for (int state : {StateTitle, StateExplanation, StateCountdown, StateTopOut, StateGameOver}) {
         reset_game();
         game_state = state;
@@ -134,8 +127,7 @@ TEST(UpdateClockAndSpeed, StandsStillOutsidePlay)
     }
 }
 
-bool row_is_dead(const Board& board, int row)
-{
+bool row_is_dead(const Board& board, int row) {
     for (int column = 0; column < BoardColumns; column++) {
         if (board.colours[column][row] != DeadBlock) {
             return false;
@@ -144,8 +136,7 @@ bool row_is_dead(const Board& board, int row)
     return true;
 }
 
-TEST(StepTopOutFill, KillsARowEveryTenthFrameFromRow11UpOnlyOnTheBoardThatToppedOut)
-{
+TEST(StepTopOutFill, KillsARowEveryTenthFrameFromRow11UpOnlyOnTheBoardThatToppedOut) {
     reset_game();
     vs_mode = 1;
     game_state = StateTopOut;
@@ -175,8 +166,7 @@ TEST(StepTopOutFill, KillsARowEveryTenthFrameFromRow11UpOnlyOnTheBoardThatTopped
     EXPECT_EQ(0, memcmp(&board_p2, &board_2_before, sizeof(Board)));
 }
 
-TEST(StepTopOutFill, OnePlayerBoard2WithEmptyTopRowsIsNeverFilled)
-{
+TEST(StepTopOutFill, OnePlayerBoard2WithEmptyTopRowsIsNeverFilled) {
     reset_game();
     vs_mode = 0;
     game_state = StateTopOut;

@@ -11,8 +11,7 @@
 
 namespace {
 
-void clear_board(Board& board)
-{
+void clear_board(Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         for (int row = 0; row < BoardRows; row++) {
             board.colours[column][row] = EmptyCell;
@@ -26,8 +25,7 @@ void clear_board(Board& board)
     board.cursor_row = 6;
 }
 
-void start_play()
-{
+void start_play() {
     game_state = StatePlaying;
     vs_mode = 1;
     clear_board(board_p1);
@@ -35,8 +33,7 @@ void start_play()
     rise_interval = 25;
 }
 
-int column_of_block(const Board& board, int column)
-{
+int column_of_block(const Board& board, int column) {
     for (int row = 0; row < PlayfieldRows; row++) {
         if (board.colours[column][row] != EmptyCell) {
             return row;
@@ -45,11 +42,10 @@ int column_of_block(const Board& board, int column)
     return -1;
 }
 
-TEST(ApplyGravity, DropsOneRowEveryEighthTick)
-{
+TEST(ApplyGravity, DropsOneRowEveryEighthTick) {
     start_play();
     gravity_countdown = 1;
-    board_p1.colours[0][8] = Red;  // three empty cells below it
+    board_p1.colours[0][8] = Red;   // three empty cells below it
     board_p2.colours[5][9] = Blue;  // two
 
     // Tick of each step counted from the first; -1 where the block has landed.
@@ -71,8 +67,7 @@ TEST(ApplyGravity, DropsOneRowEveryEighthTick)
     EXPECT_EQ(board_p1.colours[0][IncomingRow], Grey) << "nothing falls into the incoming row";
 }
 
-TEST(ApplyGravity, AStackOverOneGapLandsTogetherInOneStep)
-{
+TEST(ApplyGravity, AStackOverOneGapLandsTogetherInOneStep) {
     start_play();
     gravity_countdown = 0;
     board_p1.colours[2][11] = EmptyCell;
@@ -89,8 +84,7 @@ TEST(ApplyGravity, AStackOverOneGapLandsTogetherInOneStep)
     EXPECT_EQ(gravity_countdown, GravityTicks);
 }
 
-TEST(ApplyGravity, AClearingBlockAndEverythingOnItStayUp)
-{
+TEST(ApplyGravity, AClearingBlockAndEverythingOnItStayUp) {
     start_play();
     gravity_countdown = 0;
     board_p1.colours[3][9] = Red;
@@ -105,8 +99,7 @@ TEST(ApplyGravity, AClearingBlockAndEverythingOnItStayUp)
     EXPECT_EQ(board_p1.colours[3][11], EmptyCell);
 }
 
-TEST(ApplyGravity, CountsDownInEveryStateButMovesOnlyDuringPlay)
-{
+TEST(ApplyGravity, CountsDownInEveryStateButMovesOnlyDuringPlay) {
     start_play();
     gravity_countdown = 3;
     board_p1.colours[1][5] = Red;
@@ -125,8 +118,7 @@ TEST(ApplyGravity, CountsDownInEveryStateButMovesOnlyDuringPlay)
     EXPECT_EQ(gravity_countdown, GravityTicks);
 }
 
-TEST(RiseBoard, AtInterval1ABoardRisesAPixelEachTickAndARowEvery32)
-{
+TEST(RiseBoard, AtInterval1ABoardRisesAPixelEachTickAndARowEvery32) {
     start_play();
     rise_interval = 1;
     for (int column = 0; column < BoardColumns; column++) {
@@ -154,8 +146,7 @@ TEST(RiseBoard, AtInterval1ABoardRisesAPixelEachTickAndARowEvery32)
     EXPECT_EQ(board_p2.rise_offset, 0) << "board 2 rises only through its own step";
 }
 
-TEST(RiseBoard, CountsTicksTowardEachPixelAtTheInterval)
-{
+TEST(RiseBoard, CountsTicksTowardEachPixelAtTheInterval) {
     start_play();
     rise_interval = 25;
     board_p2.rise_ticks = -1;  // as before the first game
@@ -168,8 +159,7 @@ TEST(RiseBoard, CountsTicksTowardEachPixelAtTheInterval)
     EXPECT_EQ(board_p2.rise_ticks, 0);
 }
 
-TEST(RiseBoard, StandsStillWhilePlayfieldCellsClearAndResumesFromTheSameCounts)
-{
+TEST(RiseBoard, StandsStillWhilePlayfieldCellsClearAndResumesFromTheSameCounts) {
     start_play();
     rise_interval = 3;
     board_p1.rise_offset = 5;
@@ -189,8 +179,7 @@ TEST(RiseBoard, StandsStillWhilePlayfieldCellsClearAndResumesFromTheSameCounts)
     EXPECT_EQ(board_p1.rise_ticks, 0);
 }
 
-TEST(RiseBoard, TheCursorMovesUpWithTheRowsButNeverAboveRow1)
-{
+TEST(RiseBoard, TheCursorMovesUpWithTheRowsButNeverAboveRow1) {
     const int cases[][2] = {{1, 1}, {2, 1}, {6, 5}, {11, 10}};
     for (const auto& c : cases) {
         start_play();
@@ -204,8 +193,7 @@ TEST(RiseBoard, TheCursorMovesUpWithTheRowsButNeverAboveRow1)
     }
 }
 
-TEST(RiseBoard, TheRowShiftCarriesTimersAndATopRowBlockEndsPlay)
-{
+TEST(RiseBoard, TheRowShiftCarriesTimersAndATopRowBlockEndsPlay) {
     for (int colour = 0; colour < ColourCount; colour++) {
         SCOPED_TRACE(colour);
         start_play();
@@ -240,8 +228,7 @@ TEST(RiseBoard, TheRowShiftCarriesTimersAndATopRowBlockEndsPlay)
 
 // The row the new-row test should let in, worked out from the draws themselves: a row is sent back
 // when two equal neighbours are followed by a different colour before the last column.
-bool oracle_rejects(const int (&row)[6])
-{
+bool oracle_rejects(const int (&row)[6]) {
     for (int column = 0; column + 2 < 6; column++) {
         if (row[column] == row[column + 1] && row[column + 1] != row[column + 2]) {
             return true;
@@ -256,8 +243,7 @@ struct Expected {
     int next_draw;
 };
 
-Expected expected_new_row(unsigned seed)
-{
+Expected expected_new_row(unsigned seed) {
     crt_srand(seed);
     Expected expected = {};
     do {
@@ -272,8 +258,7 @@ Expected expected_new_row(unsigned seed)
 }
 
 // The first seed from which the generator's first six draws make this row.
-unsigned seed_for_first_row(const int (&row)[6])
-{
+unsigned seed_for_first_row(const int (&row)[6]) {
     for (unsigned seed = 1; seed < 20000000; seed++) {
         crt_srand(seed);
         bool same = true;
@@ -290,8 +275,7 @@ unsigned seed_for_first_row(const int (&row)[6])
     return 0;
 }
 
-void shift_in_a_row(unsigned seed)
-{
+void shift_in_a_row(unsigned seed) {
     start_play();
     board_p1.rise_offset = 31;
     board_p1.rise_ticks = 24;
@@ -299,8 +283,7 @@ void shift_in_a_row(unsigned seed)
     rise_board_p1();
 }
 
-TEST(NewRow, RowsWithAPairBeforeTheLastColumnAreDrawnAgain)
-{
+TEST(NewRow, RowsWithAPairBeforeTheLastColumnAreDrawnAgain) {
     struct Case {
         const char* name;
         int first_draws[6];
@@ -335,8 +318,7 @@ TEST(NewRow, RowsWithAPairBeforeTheLastColumnAreDrawnAgain)
     }
 }
 
-TEST(NewRow, AnIncomingRowHoldsAtMostOneRunAtItsRightEnd)
-{
+TEST(NewRow, AnIncomingRowHoldsAtMostOneRunAtItsRightEnd) {
     for (unsigned seed = 1; seed <= 2000; seed++) {
         shift_in_a_row(seed * 7919);
         const int* row = &board_p1.colours[0][IncomingRow];

@@ -26,67 +26,57 @@ struct KeyCase {
     bool reset, destroyed;
 };
 
-constexpr KeyCase nothing(int vs, int state, int menu, int key)
-{
+constexpr KeyCase nothing(int vs, int state, int menu, int key) {
     return {vs, state, menu, key, state, menu, vs, 2, 6, 2, 6, false, false, false, false};
 }
 
-constexpr KeyCase with_state(KeyCase c, int state_after, bool reset = false)
-{
+constexpr KeyCase with_state(KeyCase c, int state_after, bool reset = false) {
     c.state_after = state_after;
     c.reset = reset;
     return c;
 }
 
-constexpr KeyCase with_menu(KeyCase c, int menu_after)
-{
+constexpr KeyCase with_menu(KeyCase c, int menu_after) {
     c.menu_after = menu_after;
     return c;
 }
 
-constexpr KeyCase chooses(KeyCase c, int vs_after)
-{
+constexpr KeyCase chooses(KeyCase c, int vs_after) {
     c.state_after = StateExplanation;
     c.vs_after = vs_after;
     c.reset = true;
     return c;
 }
 
-constexpr KeyCase destroys(KeyCase c)
-{
+constexpr KeyCase destroys(KeyCase c) {
     c.destroyed = true;
     return c;
 }
 
-constexpr KeyCase moves_p1(KeyCase c, int column, int row)
-{
+constexpr KeyCase moves_p1(KeyCase c, int column, int row) {
     c.p1_column = column;
     c.p1_row = row;
     return c;
 }
 
-constexpr KeyCase moves_p2(KeyCase c, int column, int row)
-{
+constexpr KeyCase moves_p2(KeyCase c, int column, int row) {
     c.p2_column = column;
     c.p2_row = row;
     return c;
 }
 
-constexpr KeyCase swaps_p1(KeyCase c)
-{
+constexpr KeyCase swaps_p1(KeyCase c) {
     c.p1_swapped = true;
     return c;
 }
 
-constexpr KeyCase swaps_p2(KeyCase c)
-{
+constexpr KeyCase swaps_p2(KeyCase c) {
     c.p2_swapped = true;
     return c;
 }
 
 // Runs one key press in the real window and checks everything the table says.
-void check(const KeyCase& c)
-{
+void check(const KeyCase& c) {
     SCOPED_TRACE(testing::Message() << "vs " << c.vs << " state " << c.state << " menu " << c.menu << " key 0x"
                                     << std::hex << c.key);
     bool destroyed = false;
@@ -124,12 +114,11 @@ void check(const KeyCase& c)
 }
 
 class HandleKey : public testing::Test {
-protected:
+  protected:
     void SetUp() override { enter_test_folder(true); }
 };
 
-TEST_F(HandleKey, OnTheTitle)
-{
+TEST_F(HandleKey, OnTheTitle) {
     const KeyCase cases[] = {
         chooses(nothing(0, StateTitle, 0, VK_SPACE), 0),
         chooses(nothing(1, StateTitle, 0, VK_SPACE), 0),
@@ -160,8 +149,7 @@ TEST_F(HandleKey, OnTheTitle)
     }
 }
 
-TEST_F(HandleKey, DuringPlay)
-{
+TEST_F(HandleKey, DuringPlay) {
     const KeyCase cases[] = {
         moves_p1(nothing(0, StatePlaying, 0, KeyW), 2, 5),
         moves_p1(nothing(0, StatePlaying, 0, KeyS), 2, 7),
@@ -192,16 +180,15 @@ TEST_F(HandleKey, DuringPlay)
     }
 }
 
-TEST_F(HandleKey, CursorsStopAtTheEdgesOfThePlayfield)
-{
+TEST_F(HandleKey, CursorsStopAtTheEdgesOfThePlayfield) {
     struct Edge {
         int key;
         int column, row;
         bool board_2;
     };
     const Edge edges[] = {
-        {KeyD, 4, 6, false},      {KeyA, 0, 6, false},      {KeyW, 2, 1, false},     {KeyS, 2, 11, false},
-        {VK_RIGHT, 4, 6, true},   {VK_LEFT, 0, 6, true},    {VK_UP, 2, 1, true},     {VK_DOWN, 2, 11, true},
+        {KeyD, 4, 6, false},    {KeyA, 0, 6, false},   {KeyW, 2, 1, false}, {KeyS, 2, 11, false},
+        {VK_RIGHT, 4, 6, true}, {VK_LEFT, 0, 6, true}, {VK_UP, 2, 1, true}, {VK_DOWN, 2, 11, true},
     };
     enter_test_folder(true);
     for (const Edge& edge : edges) {
@@ -221,8 +208,7 @@ TEST_F(HandleKey, CursorsStopAtTheEdgesOfThePlayfield)
     }
 }
 
-TEST_F(HandleKey, InTheOtherScreens)
-{
+TEST_F(HandleKey, InTheOtherScreens) {
     const KeyCase cases[] = {
         with_state(nothing(0, StateExplanation, 0, VK_SPACE), StateCountdown),
         with_state(nothing(1, StateExplanation, 1, VK_SPACE), StateCountdown),
@@ -250,8 +236,7 @@ TEST_F(HandleKey, InTheOtherScreens)
     }
 }
 
-TEST_F(HandleKey, F1ResetsToTheTitleAndEscEndsTheProgramInEveryState)
-{
+TEST_F(HandleKey, F1ResetsToTheTitleAndEscEndsTheProgramInEveryState) {
     for (int vs : {0, 1}) {
         for (int state : {StateTitle, StateExplanation, StateCountdown, StatePlaying, StateTopOut, StateGameOver}) {
             check(with_state(nothing(vs, state, 2, VK_F1), StateTitle, true));

@@ -12,8 +12,7 @@ constexpr int A = Green;
 constexpr int B = Red;
 constexpr int RunningTimer = 10;
 
-void clear_board(Board& board)
-{
+void clear_board(Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         for (int row = 0; row < BoardRows; row++) {
             board.colours[column][row] = EmptyCell;
@@ -23,16 +22,14 @@ void clear_board(Board& board)
 }
 
 // Row 12 always holds blocks during play; this one has no two equal neighbours.
-void fill_incoming_row(Board& board)
-{
+void fill_incoming_row(Board& board) {
     const int row[6] = {Grey, Blue, Purple, Yellow, Grey, Blue};
     for (int column = 0; column < BoardColumns; column++) {
         board.colours[column][IncomingRow] = row[column];
     }
 }
 
-void start_play_on_empty_boards()
-{
+void start_play_on_empty_boards() {
     game_state = StatePlaying;
     vs_mode = 1;
     clear_board(board_p1);
@@ -47,8 +44,7 @@ struct Cell {
     int timer;
 };
 
-void parse_line(const std::string& text, Cell (&cells)[6])
-{
+void parse_line(const std::string& text, Cell (&cells)[6]) {
     size_t at = 0;
     for (Cell& cell : cells) {
         while (text[at] == ' ') {
@@ -70,8 +66,7 @@ struct LineCase {
 };
 
 // The expected timer of each cell: 20 where an idle cell is flagged, the running timer kept otherwise.
-void expect_line(const Cell (&cells)[6], const char* flagged, const int* timers, int stride)
-{
+void expect_line(const Cell (&cells)[6], const char* flagged, const int* timers, int stride) {
     for (int i = 0; i < 6; i++) {
         SCOPED_TRACE(testing::Message() << "cell " << i);
         const int timer = timers[i * stride];
@@ -86,20 +81,12 @@ void expect_line(const Cell (&cells)[6], const char* flagged, const int* timers,
 }
 
 const LineCase guard_cases[] = {
-    {"A A A B B B", "xxxxxx"},
-    {"A A A* B . .", "xxx---"},
-    {"A* A A B . .", "------"},
-    {"A A* A A B .", "-xxx--"},
-    {"A A* A* A B .", "------"},
-    {"A A A A* A A", "-xxxxx"},
-    {"B A A A A A", "-xxxxx"},
-    {"A A . A A A", "---xxx"},
-    {"A A B A A B", "------"},
-    {". . . . . .", "------"},
+    {"A A A B B B", "xxxxxx"},   {"A A A* B . .", "xxx---"}, {"A* A A B . .", "------"}, {"A A* A A B .", "-xxx--"},
+    {"A A* A* A B .", "------"}, {"A A A A* A A", "-xxxxx"}, {"B A A A A A", "-xxxxx"},  {"A A . A A A", "---xxx"},
+    {"A A B A A B", "------"},   {". . . . . .", "------"},
 };
 
-TEST(FindMatches, RowRunsFollowTheClearingGuard)
-{
+TEST(FindMatches, RowRunsFollowTheClearingGuard) {
     for (const LineCase& c : guard_cases) {
         SCOPED_TRACE(c.cells);
         start_play_on_empty_boards();
@@ -118,8 +105,7 @@ TEST(FindMatches, RowRunsFollowTheClearingGuard)
     }
 }
 
-TEST(FindMatches, ColumnRunsFollowTheClearingGuardFromTheTop)
-{
+TEST(FindMatches, ColumnRunsFollowTheClearingGuardFromTheTop) {
     for (const LineCase& c : guard_cases) {
         SCOPED_TRACE(c.cells);
         start_play_on_empty_boards();
@@ -142,8 +128,7 @@ TEST(FindMatches, ColumnRunsFollowTheClearingGuardFromTheTop)
     }
 }
 
-TEST(FindMatches, Row11IsThePlayfieldButRow12NeverMatches)
-{
+TEST(FindMatches, Row11IsThePlayfieldButRow12NeverMatches) {
     start_play_on_empty_boards();
     for (int column = 0; column < 3; column++) {
         board_p1.colours[column][11] = Yellow;
@@ -170,8 +155,7 @@ TEST(FindMatches, Row11IsThePlayfieldButRow12NeverMatches)
     }
 }
 
-TEST(FindMatches, RunsAtTheRightEdgeInEveryRowAndColour)
-{
+TEST(FindMatches, RunsAtTheRightEdgeInEveryRowAndColour) {
     for (int colour = 0; colour < ColourCount; colour++) {
         for (int row = 0; row < PlayfieldRows; row++) {
             SCOPED_TRACE(testing::Message() << "colour " << colour << " row " << row);
@@ -179,8 +163,8 @@ TEST(FindMatches, RunsAtTheRightEdgeInEveryRowAndColour)
             // Support under the run so that nothing floats: two other colours in a checkerboard.
             for (int below = row + 1; below < PlayfieldRows; below++) {
                 for (int column = 3; column < 6; column++) {
-                    board_p1.colours[column][below] = (column + below) % 2 == 0 ? (colour + 1) % ColourCount
-                                                                                  : (colour + 2) % ColourCount;
+                    board_p1.colours[column][below] =
+                        (column + below) % 2 == 0 ? (colour + 1) % ColourCount : (colour + 2) % ColourCount;
                 }
             }
             for (int column = 3; column < 6; column++) {
@@ -194,8 +178,7 @@ TEST(FindMatches, RunsAtTheRightEdgeInEveryRowAndColour)
     }
 }
 
-TEST(FindMatches, CrossAndLShapesClearWholeInOneTick)
-{
+TEST(FindMatches, CrossAndLShapesClearWholeInOneTick) {
     start_play_on_empty_boards();
     // Cross on board 1: row 10 columns 1 to 3, column 2 rows 9 to 11.
     const int cross[][2] = {{1, 10}, {2, 10}, {3, 10}, {2, 9}, {2, 11}};
@@ -230,8 +213,7 @@ TEST(FindMatches, CrossAndLShapesClearWholeInOneTick)
     EXPECT_EQ(started_p2, 6);
 }
 
-TEST(FindMatches, FloatingBlocksDoNotMatch)
-{
+TEST(FindMatches, FloatingBlocksDoNotMatch) {
     start_play_on_empty_boards();
     // Row 10, columns 0 to 2, with a gap under column 1 (row 11 empty there).
     for (int column = 0; column < 3; column++) {
@@ -254,8 +236,7 @@ TEST(FindMatches, FloatingBlocksDoNotMatch)
     }
 }
 
-TEST(FindMatches, SearchesBoard2OnlyInTheTwoPlayerGameAndOnlyDuringPlay)
-{
+TEST(FindMatches, SearchesBoard2OnlyInTheTwoPlayerGameAndOnlyDuringPlay) {
     struct Case {
         int state;
         int vs;
@@ -263,11 +244,8 @@ TEST(FindMatches, SearchesBoard2OnlyInTheTwoPlayerGameAndOnlyDuringPlay)
         bool board_2_found;
     };
     const Case cases[] = {
-        {StatePlaying, 1, true, true},
-        {StatePlaying, 0, true, false},
-        {StateCountdown, 1, false, false},
-        {StateTopOut, 0, false, false},
-        {StateTitle, 1, false, false},
+        {StatePlaying, 1, true, true},  {StatePlaying, 0, true, false}, {StateCountdown, 1, false, false},
+        {StateTopOut, 0, false, false}, {StateTitle, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " vs " << c.vs);
@@ -284,8 +262,7 @@ TEST(FindMatches, SearchesBoard2OnlyInTheTwoPlayerGameAndOnlyDuringPlay)
     }
 }
 
-TEST(AdvanceClearTimers, CountsDownThenEmptiesOneStepLaterOnBothBoards)
-{
+TEST(AdvanceClearTimers, CountsDownThenEmptiesOneStepLaterOnBothBoards) {
     start_play_on_empty_boards();
     board_p1.colours[4][8] = Red;
     board_p1.clear_timers[4][8] = 2;

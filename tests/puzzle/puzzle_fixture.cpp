@@ -9,20 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "host_headless.h"
-#include "win32_testing.h"
 #include "board.h"
 #include "clock_speed.h"
 #include "game_state.h"
 #include "gravity_rise.h"
+#include "host_headless.h"
 #include "matching.h"
+#include "win32_testing.h"
 #include "window.h"
 
 time_t fake_now = 1700000000;
 
 // Replaces the C library's clock in the test programs, so that minutes of play take no time.
-time_t time(time_t* out) noexcept
-{
+time_t time(time_t* out) noexcept {
     if (out != nullptr) {
         *out = fake_now;
     }
@@ -31,10 +30,7 @@ time_t time(time_t* out) noexcept
 
 const uint32_t block_colours[6] = {0x808080, 0x0000ff, 0x00ff00, 0x800080, 0xff0000, 0xffff00};
 
-uint32_t digit_colour(int digit)
-{
-    return 0xc80032u | (static_cast<uint32_t>(10 + 20 * digit) << 8);
-}
+uint32_t digit_colour(int digit) { return 0xc80032u | (static_cast<uint32_t>(10 + 20 * digit) << 8); }
 
 namespace {
 
@@ -44,8 +40,7 @@ struct Picture {
     std::vector<uint32_t> pixels;
 
     Picture(int w, int h, uint32_t colour) : width(w), height(h), pixels(static_cast<size_t>(w * h), colour) {}
-    void fill(int x, int y, int w, int h, uint32_t colour)
-    {
+    void fill(int x, int y, int w, int h, uint32_t colour) {
         for (int row = y; row < y + h; row++) {
             for (int column = x; column < x + w; column++) {
                 pixels[static_cast<size_t>(row * width + column)] = colour;
@@ -54,8 +49,7 @@ struct Picture {
     }
 };
 
-void write_bmp(const std::string& path, const Picture& picture)
-{
+void write_bmp(const std::string& path, const Picture& picture) {
     const int row_bytes = (picture.width * 3 + 3) / 4 * 4;
     const uint32_t image_size = static_cast<uint32_t>(row_bytes * picture.height);
     std::vector<unsigned char> file(54 + image_size, 0);
@@ -94,16 +88,14 @@ void write_bmp(const std::string& path, const Picture& picture)
 }
 
 // Left half: the picture on white; right half: the same on black. The picture is a ring.
-Picture two_pass_picture(int width, int height, uint32_t colour)
-{
+Picture two_pass_picture(int width, int height, uint32_t colour) {
     Picture picture(2 * width, height, colour);
     picture.fill(RingWidth, RingWidth, width - 2 * RingWidth, height - 2 * RingWidth, White);
     picture.fill(width + RingWidth, RingWidth, width - 2 * RingWidth, height - 2 * RingWidth, Black);
     return picture;
 }
 
-void write_pictures(const std::string& folder)
-{
+void write_pictures(const std::string& folder) {
     const std::string images = folder + "/Images/";
     std::filesystem::create_directories(images);
     write_bmp(images + "title.bmp", Picture(720, 480, TitleColour));
@@ -113,8 +105,8 @@ void write_pictures(const std::string& folder)
     write_bmp(images + "frame_.bmp", Picture(720, 49, FrameColour));
     write_bmp(images + "cursor.bmp", two_pass_picture(72, 40, CursorColour));
     write_bmp(images + "Wexlin.bmp", two_pass_picture(64, 48, IndicatorColour));
-    const char* block_files[6] = {"Block_Grey.bmp", "Block_Blue.bmp", "Block_Green.bmp",
-                                  "Block_Purple.bmp", "Block_Red.bmp", "Block_Yellow.bmp"};
+    const char* block_files[6] = {"Block_Grey.bmp",   "Block_Blue.bmp", "Block_Green.bmp",
+                                  "Block_Purple.bmp", "Block_Red.bmp",  "Block_Yellow.bmp"};
     for (int colour = 0; colour < 6; colour++) {
         write_bmp(images + block_files[colour], Picture(32, 32, block_colours[colour]));
     }
@@ -132,8 +124,7 @@ void write_pictures(const std::string& folder)
 
 struct TestFolder {
     std::string path;
-    ~TestFolder()
-    {
+    ~TestFolder() {
         if (!path.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
@@ -147,8 +138,7 @@ struct RunState {
     bool body_done;
 };
 
-void idle_hook(void* context)
-{
+void idle_hook(void* context) {
     RunState& run = *static_cast<RunState*>(context);
     if (!run.body_done) {
         run.body_done = true;
@@ -161,8 +151,7 @@ void idle_hook(void* context)
 
 }  // namespace
 
-void enter_test_folder(bool with_pictures)
-{
+void enter_test_folder(bool with_pictures) {
     if (!test_folder.path.empty()) {
         std::filesystem::remove_all(test_folder.path);
     }
@@ -181,8 +170,7 @@ void enter_test_folder(bool with_pictures)
     }
 }
 
-void reset_program_values()
-{
+void reset_program_values() {
     win32_reset();
     headless_reset();
     // The values a fresh process starts with; the window's handles of a run before are stale now and
@@ -212,8 +200,7 @@ void reset_program_values()
     }
 }
 
-int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup)
-{
+int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup) {
     reset_program_values();
     if (setup) {
         setup();
@@ -226,20 +213,15 @@ int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()
     return result;
 }
 
-void tick(HWND window, int count)
-{
+void tick(HWND window, int count) {
     for (int i = 0; i < count; i++) {
         main_window_proc(window, WM_TIMER, TickTimerId, 0);
     }
 }
 
-void press(HWND window, int virtual_key)
-{
-    main_window_proc(window, WM_KEYDOWN, static_cast<WPARAM>(virtual_key), 0);
-}
+void press(HWND window, int virtual_key) { main_window_proc(window, WM_KEYDOWN, static_cast<WPARAM>(virtual_key), 0); }
 
-uint32_t pixel(HWND window, int x, int y)
-{
+uint32_t pixel(HWND window, int x, int y) {
     int w = 0;
     int h = 0;
     const uint32_t* pixels = win32_window_pixels(window, &w, &h);

@@ -36,9 +36,9 @@ void enter_test_folder(bool with_pictures);
 // The platform and every program-lifetime value back to what a fresh process starts with.
 void reset_program_values();
 
-// Runs WinMain as a fresh process would (platform and program-lifetime values reset); `body` runs once, when the message loop first waits, with
-// the program's window. The window is closed afterwards if the body left it open. Returns WinMain's result.
-// `setup` runs after the platform reset, before WinMain.
+// Runs WinMain as a fresh process would (platform and program-lifetime values reset); `body` runs once, when the
+// message loop first waits, with the program's window. The window is closed afterwards if the body left it open.
+// Returns WinMain's result. `setup` runs after the platform reset, before WinMain.
 int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup = nullptr);
 
 void tick(HWND window, int count = 1);

@@ -12,13 +12,9 @@
 namespace {
 
 // No two equal neighbours in a row or a column.
-int pattern(int column, int row)
-{
-    return (column + 2 * row) % ColourCount;
-}
+int pattern(int column, int row) { return (column + 2 * row) % ColourCount; }
 
-void fill_with_pattern(Board& board)
-{
+void fill_with_pattern(Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         for (int row = 0; row < BoardRows; row++) {
             board.colours[column][row] = pattern(column, row);
@@ -28,8 +24,7 @@ void fill_with_pattern(Board& board)
 }
 
 // Empty playfield over a full incoming row.
-void empty_playfield(Board& board)
-{
+void empty_playfield(Board& board) {
     for (int column = 0; column < BoardColumns; column++) {
         for (int row = 0; row < BoardRows; row++) {
             board.colours[column][row] = row == IncomingRow ? pattern(column, row) : EmptyCell;
@@ -38,31 +33,23 @@ void empty_playfield(Board& board)
     }
 }
 
-void begin_play(int mode)
-{
+void begin_play(int mode) {
     vs_mode = mode;
     game_state = StatePlaying;
     clock_start = static_cast<int>(fake_now);
 }
 
 // Centre of a cell on the screen.
-int cell_x(int board, int column)
-{
-    return (board == 1 ? 48 : 480) + 32 * column + 16;
-}
+int cell_x(int board, int column) { return (board == 1 ? 48 : 480) + 32 * column + 16; }
 
-int cell_y(int row, int rise_offset)
-{
-    return 48 + 32 * row - rise_offset + 16;
-}
+int cell_y(int row, int rise_offset) { return 48 + 32 * row - rise_offset + 16; }
 
 class Render : public testing::Test {
-protected:
+  protected:
     void SetUp() override { enter_test_folder(true); }
 };
 
-TEST_F(Render, TheTitleIndicatorSitsOnTheSelectedEntry)
-{
+TEST_F(Render, TheTitleIndicatorSitsOnTheSelectedEntry) {
     run_tilvex([](HWND window) {
         for (int entry = 0; entry < 4; entry++) {
             SCOPED_TRACE(entry);
@@ -80,8 +67,7 @@ TEST_F(Render, TheTitleIndicatorSitsOnTheSelectedEntry)
     });
 }
 
-TEST_F(Render, TheExplanationPageBelongsToTheChosenGame)
-{
+TEST_F(Render, TheExplanationPageBelongsToTheChosenGame) {
     run_tilvex([](HWND window) {
         for (int entry : {0, 1}) {
             menu_index = entry;
@@ -93,8 +79,7 @@ TEST_F(Render, TheExplanationPageBelongsToTheChosenGame)
     });
 }
 
-TEST_F(Render, TheCountdownShowsItsDigitsOverFrozenBoardsThenStartsPlay)
-{
+TEST_F(Render, TheCountdownShowsItsDigitsOverFrozenBoardsThenStartsPlay) {
     run_tilvex([](HWND window) {
         fake_now = 1700000500;
         press(window, VK_SPACE);
@@ -128,8 +113,7 @@ TEST_F(Render, TheCountdownShowsItsDigitsOverFrozenBoardsThenStartsPlay)
     });
 }
 
-TEST_F(Render, OnePlayerBoard2IsAStillWallWithNoCursor)
-{
+TEST_F(Render, OnePlayerBoard2IsAStillWallWithNoCursor) {
     run_tilvex([](HWND window) {
         press(window, VK_SPACE);
         press(window, VK_SPACE);
@@ -152,8 +136,7 @@ TEST_F(Render, OnePlayerBoard2IsAStillWallWithNoCursor)
     });
 }
 
-TEST_F(Render, RowsAndCursorsRiseWithTheirBoard)
-{
+TEST_F(Render, RowsAndCursorsRiseWithTheirBoard) {
     run_tilvex([](HWND window) {
         begin_play(1);
         fill_with_pattern(board_p1);
@@ -189,8 +172,7 @@ TEST_F(Render, RowsAndCursorsRiseWithTheirBoard)
     });
 }
 
-TEST_F(Render, TheClockDigitsAndTheGameOverPicture)
-{
+TEST_F(Render, TheClockDigitsAndTheGameOverPicture) {
     run_tilvex([](HWND window) {
         struct Reading {
             int minutes, seconds;
@@ -206,7 +188,8 @@ TEST_F(Render, TheClockDigitsAndTheGameOverPicture)
             board_p1.colours[2][5] = EmptyCell;
             tick(window);
             const int tens_of_minutes = r.minutes / 10;
-            EXPECT_EQ(pixel(window, 318 + 9, 239), tens_of_minutes < 10 ? digit_colour(tens_of_minutes) : BackgroundColour);
+            EXPECT_EQ(pixel(window, 318 + 9, 239),
+                      tens_of_minutes < 10 ? digit_colour(tens_of_minutes) : BackgroundColour);
             EXPECT_EQ(pixel(window, 337 + 9, 239), digit_colour(r.minutes % 10));
             EXPECT_EQ(pixel(window, 366 + 9, 239), digit_colour(r.seconds / 10));
             EXPECT_EQ(pixel(window, 385 + 9, 239), digit_colour(r.seconds % 10));
@@ -221,8 +204,7 @@ TEST_F(Render, TheClockDigitsAndTheGameOverPicture)
     });
 }
 
-TEST_F(Render, AMatchedBlockBlinksWhiteThenVanishesWhileItsBoardStandsStill)
-{
+TEST_F(Render, AMatchedBlockBlinksWhiteThenVanishesWhileItsBoardStandsStill) {
     run_tilvex([](HWND window) {
         begin_play(0);
         empty_playfield(board_p1);
@@ -246,8 +228,7 @@ TEST_F(Render, AMatchedBlockBlinksWhiteThenVanishesWhileItsBoardStandsStill)
     });
 }
 
-TEST_F(Render, ASwapThatCompletesARunShowsWhiteInTheNextTick)
-{
+TEST_F(Render, ASwapThatCompletesARunShowsWhiteInTheNextTick) {
     run_tilvex([](HWND window) {
         begin_play(1);
         empty_playfield(board_p2);
@@ -268,8 +249,7 @@ TEST_F(Render, ASwapThatCompletesARunShowsWhiteInTheNextTick)
     });
 }
 
-TEST_F(Render, BlocksThatLandSideBySideMatchInTheNextTick)
-{
+TEST_F(Render, BlocksThatLandSideBySideMatchInTheNextTick) {
     run_tilvex([](HWND window) {
         begin_play(0);
         empty_playfield(board_p1);
@@ -286,8 +266,7 @@ TEST_F(Render, BlocksThatLandSideBySideMatchInTheNextTick)
     });
 }
 
-TEST_F(Render, ATopOutFillsTheRowsDeadThenShowsTheGameOverPicture)
-{
+TEST_F(Render, ATopOutFillsTheRowsDeadThenShowsTheGameOverPicture) {
     run_tilvex([](HWND window) {
         begin_play(0);
         fill_with_pattern(board_p1);

@@ -14,14 +14,13 @@
 namespace {
 
 class Tick : public testing::Test {
-protected:
+  protected:
     void SetUp() override { enter_test_folder(true); }
 };
 
 // Chooses a game on the title with the generator at `seed`, so the fill is known, and leaves the
 // explanation page for the countdown.
-void choose_game(HWND window, int entry, unsigned seed)
-{
+void choose_game(HWND window, int entry, unsigned seed) {
     menu_index = entry;
     crt_srand(seed);
     press(window, VK_SPACE);
@@ -30,8 +29,7 @@ void choose_game(HWND window, int entry, unsigned seed)
 }
 
 // The first row of three equal blocks side by side in rows 6 to 11 of a board: its row and left column.
-bool find_row_run(const Board& board, int* row_found, int* column_found)
-{
+bool find_row_run(const Board& board, int* row_found, int* column_found) {
     for (int row = 6; row < PlayfieldRows; row++) {
         for (int column = 0; column + 2 < BoardColumns; column++) {
             const int colour = board.colours[column][row];
@@ -45,8 +43,7 @@ bool find_row_run(const Board& board, int* row_found, int* column_found)
     return false;
 }
 
-TEST_F(Tick, ARunInTheNewGameFillWaitsOutTheCountdownAndClearsFromTheFirstTickOfPlay)
-{
+TEST_F(Tick, ARunInTheNewGameFillWaitsOutTheCountdownAndClearsFromTheFirstTickOfPlay) {
     run_tilvex([](HWND window) {
         unsigned seed = 1;
         int row = 0;
@@ -75,8 +72,7 @@ TEST_F(Tick, ARunInTheNewGameFillWaitsOutTheCountdownAndClearsFromTheFirstTickOf
     });
 }
 
-TEST_F(Tick, Board2IsPlayedOnlyInTheTwoPlayerGame)
-{
+TEST_F(Tick, Board2IsPlayedOnlyInTheTwoPlayerGame) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         run_tilvex([mode](HWND window) {
@@ -98,8 +94,7 @@ TEST_F(Tick, Board2IsPlayedOnlyInTheTwoPlayerGame)
     }
 }
 
-TEST_F(Tick, TheSpeedChosenInATickDrivesTheRiseOfThatTick)
-{
+TEST_F(Tick, TheSpeedChosenInATickDrivesTheRiseOfThatTick) {
     run_tilvex([](HWND window) {
         choose_game(window, 0, 99);
         tick(window, 90);
@@ -122,8 +117,7 @@ TEST_F(Tick, TheSpeedChosenInATickDrivesTheRiseOfThatTick)
     });
 }
 
-TEST_F(Tick, ABlockSwappedOverAGapFloatsUnmatchedUntilTheNextGravityStepDropsItOneRow)
-{
+TEST_F(Tick, ABlockSwappedOverAGapFloatsUnmatchedUntilTheNextGravityStepDropsItOneRow) {
     run_tilvex([](HWND window) {
         choose_game(window, 0, 5);
         tick(window, 90);

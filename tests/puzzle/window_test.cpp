@@ -17,12 +17,11 @@
 namespace {
 
 class Window : public testing::Test {
-protected:
+  protected:
     void SetUp() override { enter_test_folder(true); }
 };
 
-TEST_F(Window, OpensOneWindowTitledTilvexWithA720x480ClientArea)
-{
+TEST_F(Window, OpensOneWindowTitledTilvexWithA720x480ClientArea) {
     bool ran = false;
     const int result = run_tilvex([&](HWND window) {
         ran = true;
@@ -53,8 +52,7 @@ TEST_F(Window, OpensOneWindowTitledTilvexWithA720x480ClientArea)
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(Window, StartsPartlyOffASmallScreen)
-{
+TEST_F(Window, StartsPartlyOffASmallScreen) {
     run_tilvex(
         [](HWND window) {
             RECT outer;
@@ -65,8 +63,7 @@ TEST_F(Window, StartsPartlyOffASmallScreen)
         [] { headless_set_desktop_size(640, 480); });
 }
 
-TEST_F(Window, SeedsTheGeneratorFromTheClockOnceBeforeTheFirstFill)
-{
+TEST_F(Window, SeedsTheGeneratorFromTheClockOnceBeforeTheFirstFill) {
     fake_now = 1712345678;
     run_tilvex([](HWND) {
         const Board made_at_creation = board_p1;
@@ -78,15 +75,14 @@ TEST_F(Window, SeedsTheGeneratorFromTheClockOnceBeforeTheFirstFill)
     });
 }
 
-TEST_F(Window, ASecondCopyEndsAtOnceAndSilently)
-{
+TEST_F(Window, ASecondCopyEndsAtOnceAndSilently) {
     bool ran = false;
-    const int result = run_tilvex([&](HWND) { ran = true; },
-                                  [] {
-                                      char key[256];
-                                      headless_set_held_elsewhere(win32_instance_key("KRVM", "Tilvex", key, sizeof key),
-                                                                  1);
-                                  });
+    const int result =
+        run_tilvex([&](HWND) { ran = true; },
+                   [] {
+                       char key[256];
+                       headless_set_held_elsewhere(win32_instance_key("KRVM", "Tilvex", key, sizeof key), 1);
+                   });
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(ran);
     EXPECT_EQ(headless_window_count(), 0);
@@ -94,8 +90,7 @@ TEST_F(Window, ASecondCopyEndsAtOnceAndSilently)
     EXPECT_EQ(win32_live_windows(), 0);
 }
 
-TEST_F(Window, MissingPicturesGiveOneWarningAndPlayGoesOn)
-{
+TEST_F(Window, MissingPicturesGiveOneWarningAndPlayGoesOn) {
     struct Case {
         const char* name;
         const char* removed[3];
@@ -135,16 +130,14 @@ TEST_F(Window, MissingPicturesGiveOneWarningAndPlayGoesOn)
     }
 }
 
-void dispatch_ticks_in_the_box(void*)
-{
+void dispatch_ticks_in_the_box(void*) {
     for (int i = 0; i < 5; i++) {
         headless_advance_clock(20);
         win32_dispatch_pending();
     }
 }
 
-TEST_F(Window, TicksWhileTheWarningIsOpenDrawNothingAndHarmNothing)
-{
+TEST_F(Window, TicksWhileTheWarningIsOpenDrawNothingAndHarmNothing) {
     enter_test_folder(false);
     const int result = run_tilvex(
         [](HWND window) {
@@ -162,8 +155,7 @@ struct KeyScript {
     int presses;
 };
 
-void press_escape_through_the_queue(void* context)
-{
+void press_escape_through_the_queue(void* context) {
     KeyScript& script = *static_cast<KeyScript*>(context);
     if (script.presses++ == 0) {
         script.host_window = win32_host_window(main_window);
@@ -171,8 +163,7 @@ void press_escape_through_the_queue(void* context)
     }
 }
 
-TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything)
-{
+TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything) {
     reset_program_values();
     KeyScript script = {0, 0};
     win32_set_idle_hook(press_escape_through_the_queue, &script);
@@ -188,8 +179,7 @@ TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything)
     EXPECT_EQ(win32_live_bitmaps(), ImageCount) << "the pictures live until the process ends";
 }
 
-TEST_F(Window, TheCloseBoxEndsWithZeroDuringPlay)
-{
+TEST_F(Window, TheCloseBoxEndsWithZeroDuringPlay) {
     const int result = run_tilvex([](HWND window) {
         press(window, VK_SPACE);
         press(window, VK_SPACE);
@@ -203,8 +193,7 @@ TEST_F(Window, TheCloseBoxEndsWithZeroDuringPlay)
     EXPECT_EQ(win32_live_timers(), 0);
 }
 
-TEST_F(Window, OnlyTimer1DrivesTheGame)
-{
+TEST_F(Window, OnlyTimer1DrivesTheGame) {
     run_tilvex([](HWND window) {
         press(window, VK_SPACE);
         press(window, VK_SPACE);
@@ -216,8 +205,7 @@ TEST_F(Window, OnlyTimer1DrivesTheGame)
     });
 }
 
-TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot)
-{
+TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot) {
     struct Clock {
         bool minimise;
         int waits;

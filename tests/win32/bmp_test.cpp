@@ -86,13 +86,12 @@ TEST(BmpReader, FollowsRleEscapes) {
     BmpInfo info;
     ASSERT_TRUE(bmp_read_info(file.data(), file.size(), &info));
     file.resize(info.pixel_offset);
-    const uint8_t stream[] = {
-        2, 1,           // bottom row: two of colour 1
-        0, 2, 1, 1,     // jump right 1, up 1
-        0, 3, 2, 3, 4, 0,  // literal of three (padded), row 1 from x 3
-        0, 0,           // end of row
-        6, 5,           // top row: six of colour 5
-        0, 1};          // end of picture
+    const uint8_t stream[] = {2, 1,              // bottom row: two of colour 1
+                              0, 2, 1, 1,        // jump right 1, up 1
+                              0, 3, 2, 3, 4, 0,  // literal of three (padded), row 1 from x 3
+                              0, 0,              // end of row
+                              6, 5,              // top row: six of colour 5
+                              0, 1};             // end of picture
     file.insert(file.end(), std::begin(stream), std::end(stream));
     const Decoded picture = decode(file);
     ASSERT_TRUE(picture.ok);
@@ -112,8 +111,7 @@ TEST(BmpReader, FollowsRleEscapes) {
     file.insert(file.end(), std::begin(stream4), std::end(stream4));
     const Decoded picture4 = decode(file);
     ASSERT_TRUE(picture4.ok);
-    EXPECT_EQ(picture4.pixels,
-              (std::vector<uint32_t>{c1, c2, c1, c3, c4, c5, test_colours[6], test_colours[7]}));
+    EXPECT_EQ(picture4.pixels, (std::vector<uint32_t>{c1, c2, c1, c3, c4, c5, test_colours[6], test_colours[7]}));
 }
 
 // Each bad file is a good one with one fault.
@@ -155,23 +153,50 @@ const BadBmp bad_files[] = {
     {"JPEG inside", bits24, [](auto& f, auto&) { put32(f, 30, 4); }},
     {"RLE8 on 24 bits", bits24, [](auto& f, auto&) { put32(f, 30, 1); }},
     {"palette past the end", bits8, [](auto& f, auto& g) { f.resize(g.pixel_offset - 2); }},
-    {"palette index past the palette", bits8,
-     [](auto& f, auto& g) { f[g.pixel_offset] = TestColourCount; }},
+    {"palette index past the palette", bits8, [](auto& f, auto& g) { f[g.pixel_offset] = TestColourCount; }},
     {"mask with a hole", fields32, [](auto& f, auto&) { put32(f, 54, 0xF0F000); }},
     {"16-bit mask above 16 bits", fields16, [](auto& f, auto&) { put32(f, 54, 0x1F0000); }},
     {"RLE top-down", rle8, [](auto& f, auto&) { put32(f, 22, static_cast<uint32_t>(-3)); }},
-    {"RLE8 run past the row", rle8, [](auto& f, auto& g) { set_rle(f, g, {14, 1, 0, 1}); }},
+    {"RLE8 run past the row", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {14, 1, 0, 1});
+     }},
     {"RLE8 literal past the row", rle8,
-     [](auto& f, auto& g) { set_rle(f, g, {0, 14, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}); }},
-    {"RLE8 literal cut short", rle8, [](auto& f, auto& g) { set_rle(f, g, {0, 5, 1, 1}); }},
-    {"RLE8 jump past the picture", rle8, [](auto& f, auto& g) { set_rle(f, g, {0, 2, 0, 9, 1, 1, 0, 1}); }},
-    {"RLE8 jump cut short", rle8, [](auto& f, auto& g) { set_rle(f, g, {0, 2, 1}); }},
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 14, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1});
+     }},
+    {"RLE8 literal cut short", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 5, 1, 1});
+     }},
+    {"RLE8 jump past the picture", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 2, 0, 9, 1, 1, 0, 1});
+     }},
+    {"RLE8 jump cut short", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 2, 1});
+     }},
     {"RLE8 rows past the picture", rle8,
-     [](auto& f, auto& g) { set_rle(f, g, {0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 1}); }},
-    {"RLE8 stream ends mid-picture", rle8, [](auto& f, auto& g) { set_rle(f, g, {2, 1, 0, 0}); }},
-    {"RLE8 bad palette index", rle8, [](auto& f, auto& g) { set_rle(f, g, {2, 200, 0, 1}); }},
-    {"RLE4 bad palette index", rle4, [](auto& f, auto& g) { set_rle(f, g, {2, 0x1F, 0, 1}); }},
-    {"RLE4 literal cut short", rle4, [](auto& f, auto& g) { set_rle(f, g, {0, 7, 0x11}); }},
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 1});
+     }},
+    {"RLE8 stream ends mid-picture", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {2, 1, 0, 0});
+     }},
+    {"RLE8 bad palette index", rle8,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {2, 200, 0, 1});
+     }},
+    {"RLE4 bad palette index", rle4,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {2, 0x1F, 0, 1});
+     }},
+    {"RLE4 literal cut short", rle4,
+     [](auto& f, auto& g) {
+         set_rle(f, g, {0, 7, 0x11});
+     }},
 };
 
 TEST(BmpReader, RefusesBadFiles) {
@@ -189,7 +214,7 @@ TEST(BmpReader, RefusesBadFiles) {
 }
 
 class LoadImageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { win32_reset(); }
     void TearDown() override {
         win32_reset();
@@ -220,7 +245,7 @@ TEST_F(LoadImageTest, LoadsAFileIntoABitmapOfItsSize) {
 TEST_F(LoadImageTest, FailsWithNullAndKeepsNothing) {
     EXPECT_EQ(LoadImageA(nullptr, (path + ".missing").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     write(write_bmp(good_layouts[3], 13, 7));
-    EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, 0), nullptr);  // not from a file
+    EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, 0), nullptr);     // not from a file
     EXPECT_EQ(LoadImageA(nullptr, path.c_str(), 1, 0, 0, LR_LOADFROMFILE), nullptr);  // not a bitmap
     EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     std::vector<uint8_t> broken = write_bmp(rle8, 13, 3);

@@ -130,9 +130,15 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
             const int index = test_index(x, y, colours);
             const uint32_t colour = test_colours[index];
             switch (bits) {
-                case 1: row[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8)); break;
-                case 4: row[x / 2] |= static_cast<uint8_t>(index << (x % 2 ? 0 : 4)); break;
-                case 8: row[x] = static_cast<uint8_t>(index); break;
+                case 1:
+                    row[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
+                    break;
+                case 4:
+                    row[x / 2] |= static_cast<uint8_t>(index << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    row[x] = static_cast<uint8_t>(index);
+                    break;
                 case 16: {
                     const uint32_t value = pack(colour, masks);
                     row[2 * x] = static_cast<uint8_t>(value);

@@ -10,7 +10,7 @@ struct BmpLayout {
     int bits;
     int compression;  // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     bool top_down;
-    int header_size;  // 12, 40, 108 or 124
+    int header_size;    // 12, 40, 108 or 124
     uint32_t masks[3];  // bit fields: red, green, blue
 };
 

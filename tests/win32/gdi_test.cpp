@@ -10,7 +10,7 @@
 namespace {
 
 class GdiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         win32_reset();
         headless_reset();
@@ -36,7 +36,9 @@ protected:
     }
 };
 
-uint32_t source_pattern(int x, int y) { return 0x00100000u * static_cast<uint32_t>(y + 1) + static_cast<uint32_t>(x + 1); }
+uint32_t source_pattern(int x, int y) {
+    return 0x00100000u * static_cast<uint32_t>(y + 1) + static_cast<uint32_t>(x + 1);
+}
 uint32_t grey(int, int) { return 0x00555555; }
 
 TEST_F(GdiTest, RasterOperationsCombineSourceAndDestination) {
@@ -78,14 +80,23 @@ TEST_F(GdiTest, CopiesAreClippedToBothSurfaces) {
         int x, y, w, h, source_x, source_y;
     };
     const Case cases[] = {
-        {0, 0, 4, 4, 0, 0},      {-2, -1, 4, 4, 0, 0},    {4, 3, 10, 10, 0, 0},   {1, 1, 3, 3, -2, -1},
-        {0, 0, 6, 6, 2, 1},      {0, 0, 4, 4, 4, 0},      {0, 0, 0, 3, 0, 0},     {0, 0, -3, 3, 0, 0},
-        {2, 2, INT_MAX, INT_MAX, 0, 0}, {INT_MIN, 0, 4, 4, 0, 0}, {0, 0, 4, 4, INT_MIN, INT_MAX},
-        {5, 5, 1, 1, 3, 3},      {-100, -100, 200, 200, -50, -50},
+        {0, 0, 4, 4, 0, 0},
+        {-2, -1, 4, 4, 0, 0},
+        {4, 3, 10, 10, 0, 0},
+        {1, 1, 3, 3, -2, -1},
+        {0, 0, 6, 6, 2, 1},
+        {0, 0, 4, 4, 4, 0},
+        {0, 0, 0, 3, 0, 0},
+        {0, 0, -3, 3, 0, 0},
+        {2, 2, INT_MAX, INT_MAX, 0, 0},
+        {INT_MIN, 0, 4, 4, 0, 0},
+        {0, 0, 4, 4, INT_MIN, INT_MAX},
+        {5, 5, 1, 1, 3, 3},
+        {-100, -100, 200, 200, -50, -50},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x << " " << c.y << " " << c.w << " " << c.h << " " << c.source_x << " "
-                                          << c.source_y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.x << " " << c.y << " " << c.w << " " << c.h << " " << c.source_x << " " << c.source_y);
         HDC destination = surface(6, 6, [](int, int) { return 0x00ABCDEFu; });
         HDC source = surface(4, 4, source_pattern);
         EXPECT_TRUE(BitBlt(destination, c.x, c.y, c.w, c.h, source, c.source_x, c.source_y, SRCCOPY));
@@ -116,7 +127,9 @@ TEST_F(GdiTest, CopiesWithinOneBitmapReadTheSourceBeforeOverwritingIt) {
                 for (int x = 0; x < 3; ++x) {
                     const uint32_t from = before[(y + 1) * 5 + x + 1];
                     const uint32_t to = before[(y + 1 + shift) * 5 + x + 1 + shift];
-                    const uint32_t expected = operation == SRCCOPY ? from : operation == SRCAND ? (to & from) : (to | from);
+                    const uint32_t expected = operation == SRCCOPY  ? from
+                                              : operation == SRCAND ? (to & from)
+                                                                    : (to | from);
                     EXPECT_EQ(pixel(dc, x + 1 + shift, y + 1 + shift), expected);
                 }
             DeleteDC(dc);
@@ -149,7 +162,8 @@ TEST_F(GdiTest, SelectObjectReturnsThePreviousAndRefusesBadHandlesKeepingTheSele
 
     HBITMAP deleted = CreateCompatibleBitmap(dc, 2, 2);
     ASSERT_TRUE(DeleteObject(deleted));
-    const HGDIOBJ bad[] = {nullptr, deleted, reinterpret_cast<HGDIOBJ>(uintptr_t{0x1234}), reinterpret_cast<HGDIOBJ>(dc)};
+    const HGDIOBJ bad[] = {nullptr, deleted, reinterpret_cast<HGDIOBJ>(uintptr_t{0x1234}),
+                           reinterpret_cast<HGDIOBJ>(dc)};
     for (const HGDIOBJ object : bad) {
         EXPECT_EQ(SelectObject(dc, object), nullptr);
         EXPECT_EQ(win32_selected_bitmap(dc), second);

@@ -43,7 +43,7 @@ int count_of(UINT message) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         win32_reset();
         headless_reset();
@@ -442,8 +442,8 @@ TEST_F(WindowTest, SizesOutOfRangeAreBounded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.cx << " x " << c.cy);
-        HWND created = CreateWindowExA(0, "KRVM", "Big", WS_CAPTION, 0, 0, c.cx, c.cy, nullptr, nullptr, nullptr,
-                                       nullptr);
+        HWND created =
+            CreateWindowExA(0, "KRVM", "Big", WS_CAPTION, 0, 0, c.cx, c.cy, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(created, nullptr);
         RECT client;
         ASSERT_TRUE(GetClientRect(created, &client));
@@ -510,7 +510,8 @@ TEST_F(WindowTest, MessageBoxIsShownInUtf8AndTicksRunWhileItIsOpen) {
     SetTimer(window, 1, 20, nullptr);
     // "エラー" and "bmpのロードに失敗しました。" in Shift-JIS.
     const char caption[] = "\x83\x47\x83\x89\x81\x5b";
-    const char text[] = "bmp\x82\xcc\x83\x8d\x81\x5b\x83\x68\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
+    const char text[] =
+        "bmp\x82\xcc\x83\x8d\x81\x5b\x83\x68\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
     box_script = BoxScript{0};
     win32_set_message_box_hook(play_box_loop, nullptr);
     EXPECT_EQ(MessageBoxA(window, text, caption, MB_ICONWARNING), IDOK);

@@ -7,8 +7,7 @@ namespace {
 constexpr long long SpeedFactor = 20;
 }
 
-time_t time(time_t* out) noexcept
-{
+time_t time(time_t* out) noexcept {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     static long long start_ms = -1;

@@ -64,7 +64,8 @@ LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             ++ticks_this_second;
             const auto now = Clock::now();
-            const long gap = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(now - last_tick).count());
+            const long gap =
+                static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(now - last_tick).count());
             if (ticks_this_second > 1 && gap > longest_gap_us) longest_gap_us = gap;
             last_tick = now;
             BitBlt(window_dc, 0, 0, 720, 480, picture_dc, 0, 0, SRCCOPY);

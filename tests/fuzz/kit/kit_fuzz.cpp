@@ -49,9 +49,15 @@ void archive(const unsigned char* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     switch (data[0] % 3) {
-        case 0: decoders(data + 1, size - 1); break;
-        case 1: archive(data + 1, size - 1); break;
-        default: whole_decoding(data + 1, size - 1); break;
+        case 0:
+            decoders(data + 1, size - 1);
+            break;
+        case 1:
+            archive(data + 1, size - 1);
+            break;
+        default:
+            whole_decoding(data + 1, size - 1);
+            break;
     }
     return 0;
 }
