@@ -93,13 +93,13 @@ void run_enemy_heal_magic_result(const SceneContext& c) { scene_enemy_heal_magic
 
 // The enemy's status and strengthening spells.
 void run_enemy_poison_magic(const SceneContext& c) {
-    scene_enemy_status_magic(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyPoisonMagicResult);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyPoisonMagicResult);
 }
 void run_enemy_paralysis_magic(const SceneContext& c) {
-    scene_enemy_status_magic(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyParalysisMagicResult);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyParalysisMagicResult);
 }
 void run_enemy_sleep_magic(const SceneContext& c) {
-    scene_enemy_status_magic(view_of(c), c.scene, &c.battle->last_roll, SceneEnemySleepMagicResult);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemySleepMagicResult);
 }
 void run_enemy_attack_up(const SceneContext& c) { scene_enemy_attack_up(view_of(c), c.scene, &c.battle->enemy_attack); }
 void run_enemy_defence_up(const SceneContext& c) {
@@ -125,16 +125,16 @@ void run_enemy_poison_tick(const SceneContext& c) {
     scene_enemy_poison_tick(view_of(c), c.scene, &c.battle->enemy_hp, &c.battle->last_roll);
 }
 void run_hero_paralysis_roll(const SceneContext& c) {
-    scene_status_roll(view_of(c), c.scene, &c.battle->last_roll, SceneHeroParalysisMessage);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneHeroParalysisMessage);
 }
 void run_hero_sleep_roll(const SceneContext& c) {
-    scene_status_roll(view_of(c), c.scene, &c.battle->last_roll, SceneHeroSleepMessage);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneHeroSleepMessage);
 }
 void run_enemy_paralysis_roll(const SceneContext& c) {
-    scene_status_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyParalysisMessage);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemyParalysisMessage);
 }
 void run_enemy_sleep_roll(const SceneContext& c) {
-    scene_status_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemySleepMessage);
+    scene_store_roll(view_of(c), c.scene, &c.battle->last_roll, SceneEnemySleepMessage);
 }
 void run_hero_poison_message(const SceneContext& c) {
     scene_hero_poison_message(view_of(c), c.scene, &c.battle->hero_status);

@@ -20,3 +20,6 @@ inline const EnemySpec& current_enemy(const ActionView& view) {
 void draw_action_background(const ActionView& view);
 // The status display with the values as they stand now.
 void draw_action_status(const ActionView& view);
+
+// A one-frame scene that stores a roll for the scene after it to read, then shows the battle as it stands.
+void scene_store_roll(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode next_scene);

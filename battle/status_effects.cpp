@@ -120,13 +120,6 @@ void scene_enemy_poison_tick(const ActionView& view, SceneCode* scene, int* enem
     poison_tick(view, scene, enemy_hp, last_roll, StoredRollModulus, SceneEnemyPoisonMessage);
 }
 
-void scene_status_roll(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode message_scene_code) {
-    store_roll(last_roll);
-    *scene = message_scene_code;
-    draw_action_background(view);
-    draw_action_status(view);
-}
-
 void scene_hero_poison_message(const ActionView& view, SceneCode* scene, StatusEffect* hero_status) {
     message_scene(view, scene, hero_status, show_hero_poison_turn);
 }

@@ -19,8 +19,7 @@ void show_enemy_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEf
 // Roll scenes, one frame each.
 void scene_hero_poison_tick(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll);
 void scene_enemy_poison_tick(const ActionView& view, SceneCode* scene, int* enemy_hp, int* last_roll);
-// Paralysis and sleep of either side: only the roll and the message scene differ.
-void scene_status_roll(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode message_scene);
+// Paralysis and sleep of either side are scene_store_roll leading to their message scene.
 
 // Message scenes.
 void scene_hero_poison_message(const ActionView& view, SceneCode* scene, StatusEffect* hero_status);

@@ -220,13 +220,6 @@ void scene_defence_up_result(const ActionView& view, SceneCode* scene) {
     draw_action_status(view);
 }
 
-void scene_enemy_status_magic(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode result_scene) {
-    store_roll(last_roll);
-    *scene = result_scene;
-    draw_action_background(view);
-    draw_action_status(view);
-}
-
 void scene_enemy_attack_up(const ActionView& view, SceneCode* scene, int* enemy_attack) {
     cast_enemy_strengthening(view, scene, enemy_attack, SceneEnemyAttackUpResult);
 }

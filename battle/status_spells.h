@@ -49,7 +49,7 @@ void scene_attack_up_result(const ActionView& view, SceneCode* scene);
 void scene_defence_up_result(const ActionView& view, SceneCode* scene);
 
 // Enemy cast steps and result screens.
-void scene_enemy_status_magic(const ActionView& view, SceneCode* scene, int* last_roll, SceneCode result_scene);
+// The enemy's status spells are scene_store_roll leading to their result scene.
 void scene_enemy_attack_up(const ActionView& view, SceneCode* scene, int* enemy_attack);
 void scene_enemy_defence_up(const ActionView& view, SceneCode* scene, int* enemy_defence);
 void scene_enemy_poison_magic_result(const ActionView& view, SceneCode* scene, StatusEffect* hero_status);
