@@ -10,8 +10,8 @@
 
 namespace {
 void say_cannot(const char* what, const char* path, int error) {
-    std::fprintf(stderr, "%s: cannot %s \"%s\" (%s); pictures and Log.txt are looked for in the current folder\n",
-                 program_invocation_short_name, what, path, std::strerror(error));
+    std::fprintf(stderr, "%s: cannot %s \"%s\" (%s); running from the current folder\n", program_invocation_short_name,
+                 what, path, std::strerror(error));
 }
 }  // namespace
 
