@@ -203,3 +203,86 @@ e2e_wait_exit() {
 
 # e2e_running PID: true while the process runs.
 e2e_running() { kill -0 "$1" 2>/dev/null; }
+
+# ---- pictures on screen, and presses that wait for the screen
+
+# e2e_picture_shown_at SHOT PICTURE X Y: prints how many thousandths of the picture's opaque (non-black)
+# pixels SHOT shows unchanged with the picture's top-left corner at (X, Y).
+e2e_picture_shown_at() {
+  local shot=$1 picture=$2 x=$3 y=$4 size w h opaque matching
+  local flat="$E2E_WORK/.picture.png" crop="$E2E_WORK/.crop.png"
+  size=$(identify -format '%w %h' "$picture")
+  w=${size% *}
+  h=${size#* }
+  convert "$picture" -background black -flatten -alpha off "$flat"
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$crop"
+  # The picture's opaque pixels, and those among them where the shot matches it.
+  opaque=$(convert "$flat" -fuzz 3% -fill white +opaque black -fill black -opaque black \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  matching=$(convert "$flat" "$crop" -compose difference -composite -threshold 8% \
+    -negate "$flat" -fuzz 3% -fill white +opaque black -compose multiply -composite \
+    -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null || echo 0)
+  ((opaque > 0)) || { echo 0; return; }
+  echo $((matching * 1000 / opaque))
+}
+
+# e2e_region_differs A B W H X Y: prints how many thousandths of the WxH area at (X, Y) differ between
+# two shots.
+e2e_region_differs() {
+  local a=$1 b=$2 w=$3 h=$4 x=$5 y=$6 count
+  convert "$a" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_WORK/.region_a.png"
+  convert "$b" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_WORK/.region_b.png"
+  count=$(compare -metric AE -fuzz 8% "$E2E_WORK/.region_a.png" "$E2E_WORK/.region_b.png" null: 2>&1 || true)
+  count=${count%% *}
+  echo $((${count%.*} * 1000 / (w * h)))
+}
+
+# e2e_same_shot A B: true when two shots hold the same pixels.
+e2e_same_shot() { [[ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" == 0 ]]; }
+
+# e2e_press_until_changed WINDOW KEY NAME [SECONDS]: holds KEY until the window shows another frame than
+# before the press, lets it go, waits until the window settles (two shots alike) and prints the path of
+# that shot, $E2E_WORK/NAME.png. A key held this way is one press to a program that reads the keyboard
+# once a frame, however slow its frames. Fails when nothing changes within SECONDS (default 10).
+e2e_press_until_changed() {
+  local window=$1 key=$2 name=$3 seconds=${4:-10} before shot previous
+  local deadline=$((SECONDS + seconds))
+  before=$(e2e_capture "$window" .before)
+  e2e_key_down "$window" "$key"
+  while :; do
+    shot=$(e2e_capture "$window" "$name")
+    e2e_same_shot "$before" "$shot" || break
+    if ((SECONDS >= deadline)); then
+      e2e_key_up "$window" "$key"
+      e2e_fail "$name: $key changed nothing on the screen within ${seconds}s"
+    fi
+    sleep 0.05
+  done
+  e2e_key_up "$window" "$key"
+  while :; do
+    previous="$E2E_WORK/.previous.png"
+    cp "$shot" "$previous"
+    sleep 0.05
+    shot=$(e2e_capture "$window" "$name")
+    e2e_same_shot "$previous" "$shot" && break
+    ((SECONDS < deadline)) || e2e_fail "$name: the screen did not settle within ${seconds}s"
+  done
+  echo "$shot"
+}
+
+# e2e_wait_picture WINDOW NAME PICTURE X Y [SECONDS]: captures the window until it shows at least nine
+# tenths of PICTURE's opaque pixels at (X, Y) and prints the path of that shot; fails after SECONDS
+# (default 20).
+e2e_wait_picture() {
+  local window=$1 name=$2 picture=$3 x=$4 y=$5 seconds=${6:-20} shot shown
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    shot=$(e2e_capture "$window" "$name")
+    shown=$(e2e_picture_shown_at "$shot" "$picture" "$x" "$y")
+    ((shown > 900)) && break
+    ((SECONDS < deadline)) ||
+      e2e_fail "$name: $(basename "$picture") at ($x,$y) does not show ($shown thousandths) after ${seconds}s"
+    sleep 0.2
+  done
+  echo "$shot"
+}
