@@ -60,11 +60,16 @@ int battle_damage(int margin, int roll, int defender_guard) {
 
 int healed_hp(int hp, int amount, int max_hp) { return hp + amount > max_hp ? max_hp : hp + amount; }
 
-void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& hero,
-                        const EnemySpec enemy_table[EnemyCount], int battle_back) {
-    draw_battle_background(battle_back);
+void scene_store_roll(const SceneContext& context, SceneCode next_scene) {
+    store_roll(&context.battle->last_roll);
+    end_step_scene(context, next_scene);
+}
 
-    const EnemySpec& enemy = enemy_table[battle->enemy_index];
+void scene_battle_setup(const SceneContext& context) {
+    draw_battle_background(context);
+
+    BattleState* battle = context.battle;
+    const EnemySpec& enemy = current_enemy(context);
     std::memset(battle->enemy_name, 0, sizeof battle->enemy_name);
     std::strncpy(battle->enemy_name, enemy.name, sizeof battle->enemy_name - 1);
     battle->enemy_hp = enemy.max_hp;
@@ -72,6 +77,7 @@ void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& 
     battle->enemy_defence = enemy.defence;
     battle->enemy_resistance = enemy.resistance;
 
+    const HeroStats& hero = *context.hero;
     battle->hero_hp = hero.max_hp;
     battle->hero_mp = hero.max_mp;
     battle->hero_attack = hero.attack;
@@ -84,15 +90,16 @@ void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& 
     battle->hero_status = StatusNone;
     battle->enemy_status = StatusNone;
 
-    *scene = SceneEncounter;
+    *context.scene = SceneEncounter;
 }
 
-void scene_reset(SceneCode* scene, int* menu_cursor, int* enemy_index, int* hero_guard, int* enemy_guard,
-                 HeroStats* hero) {
-    *enemy_index = 0;
-    *menu_cursor = 0;
-    *hero_guard = 0;
-    *enemy_guard = 0;
+void scene_reset(const SceneContext& context) {
+    BattleState* battle = context.battle;
+    battle->enemy_index = 0;
+    *context.menu_cursor = 0;
+    battle->hero_guard = 0;
+    battle->enemy_guard = 0;
+    HeroStats* hero = context.hero;
     roll_hero_stats(&hero->max_hp, &hero->max_mp, &hero->attack, &hero->magic, &hero->defence);
-    *scene = SceneTitle;
+    *context.scene = SceneTitle;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battle_types.h"
+#include "scene_context.h"
 
 // The enemy pictures, in enemy_table row order.
 extern const char* const enemy_picture_paths[EnemyCount];
@@ -16,6 +17,8 @@ void roll_hero_stats(int* max_hp, int* max_mp, int* attack, int* magic, int* def
 // A stored roll: one draw, reduced by the modulus and kept in last_roll for the scenes that follow.
 constexpr int StoredRollModulus = 10000;
 void store_roll(int* last_roll, int modulus = StoredRollModulus);
+// A one-frame scene that stores a roll for the scene after it to read, then shows the battle as it stands.
+void scene_store_roll(const SceneContext& context, SceneCode next_scene);
 
 // The damage of one hit: margin (1 or more) and the stored roll decide it; a roll divisible by 7 is a
 // critical hit and doubles it. defender_guard is the defender's guard flag where the action honours the
@@ -30,9 +33,8 @@ constexpr int SpecialGaugeFull = 30;
 
 // SceneBattleSetup: one frame, only the battle background; loads enemy row enemy_index and the hero's
 // base values into the battle, clears gauge, guards and statuses, and leads to the encounter.
-void scene_battle_setup(SceneCode* scene, BattleState* battle, const HeroStats& hero,
-                        const EnemySpec enemy_table[EnemyCount], int battle_back);
+void scene_battle_setup(const SceneContext& context);
 
-// SceneReset: one frame, draws nothing; back to the first enemy with a new hero, then the title.
-void scene_reset(SceneCode* scene, int* menu_cursor, int* enemy_index, int* hero_guard, int* enemy_guard,
-                 HeroStats* hero);
+// SceneReset: one frame, draws nothing; back to the first enemy with a new hero, then the title. The
+// other battle values stay: the next battle's set-up writes them before anything reads them.
+void scene_reset(const SceneContext& context);

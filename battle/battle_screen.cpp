@@ -28,7 +28,7 @@ void draw_status_icon(int x, int y, StatusEffect status, int poison_icon, int pa
 }
 }  // namespace
 
-void draw_battle_background(int battle_back) { kit_draw_image(0, 0, battle_back, 1); }
+void draw_battle_background(const SceneContext& context) { kit_draw_image(0, 0, context.images->battle_back, 1); }
 
 void draw_message_line(int line, int text_colour, const char* format, ...) {
     static const int line_y[3] = {MessageLine1Y, MessageLine2Y, MessageLine3Y};
@@ -55,10 +55,18 @@ void draw_battle_status(const char* enemy_name, StatusEffect hero_status, Status
     kit_draw_image(300, 0, enemy_picture, 1);
 }
 
-void draw_current_battle_status(const BattleState& battle, const HeroStats& hero,
-                                const EnemySpec enemy_table[EnemyCount], const GameImages& images, int text_colour) {
-    const EnemySpec& enemy = enemy_table[battle.enemy_index];
+void draw_current_battle_status(const SceneContext& context) {
+    const BattleState& battle = *context.battle;
+    const HeroStats& hero = *context.hero;
+    const GameImages& images = *context.images;
+    const EnemySpec& enemy = current_enemy(context);
     draw_battle_status(enemy.name, battle.hero_status, battle.enemy_status, hero.max_hp, hero.max_mp, battle.hero_hp,
                        battle.hero_mp, battle.special_gauge, enemy.max_hp, battle.enemy_hp, images.poison_icon,
-                       images.paralysis_icon, images.sleep_icon, enemy.picture, text_colour);
+                       images.paralysis_icon, images.sleep_icon, enemy.picture, context.text_colour);
+}
+
+void end_step_scene(const SceneContext& context, SceneCode next_scene) {
+    *context.scene = next_scene;
+    draw_battle_background(context);
+    draw_current_battle_status(context);
 }

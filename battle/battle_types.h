@@ -82,7 +82,7 @@ enum : SceneCode {
     SceneHowToPlay2 = 85,
 };
 
-// One past the highest scene code: the size of the handler table.
+// One past the highest scene code.
 constexpr int SceneCodeLimit = 86;
 
 using StatusEffect = int;

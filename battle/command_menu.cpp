@@ -2,6 +2,7 @@
 
 #include "battle_data.h"
 #include "battle_screen.h"
+#include "key_input.h"
 #include "kit.h"
 
 namespace {
@@ -43,7 +44,7 @@ void step_cursor(int* menu_cursor, int step, int entry_count) {
 
 // The page's own movement (Up before Down, Left and Right unused), then back, then choice; the
 // choice reads the cursor that back may have reset, so X and Z together pick entry 0.
-void update_magic_page(int* menu_cursor, const int* key_hold, SceneCode* scene, const MenuEntry* entries,
+void update_magic_page(const int key_hold[KeyCount], int* menu_cursor, SceneCode* scene, const MenuEntry* entries,
                        int entry_count) {
     if (key_pressed(key_hold, KeyUp)) {
         step_cursor(menu_cursor, -1, entry_count);
@@ -60,21 +61,24 @@ void update_magic_page(int* menu_cursor, const int* key_hold, SceneCode* scene, 
     }
 }
 
-void draw_menu_scene(const ActionView& view, int picture, int* menu_cursor, SceneCode* scene,
-                     void (*update)(int*, const int*, SceneCode*), const MenuEntry* entries, int entry_count) {
-    draw_action_background(view);
+using MenuUpdate = void (*)(const int key_hold[KeyCount], int* menu_cursor, SceneCode* scene);
+
+void draw_menu_scene(const SceneContext& context, int picture, MenuUpdate update, const MenuEntry* entries,
+                     int entry_count) {
+    const int* cursor = context.menu_cursor;
+    draw_battle_background(context);
     kit_draw_image(MenuX, MenuY, picture, 1);
-    update(menu_cursor, view.key_hold, scene);
-    if (*menu_cursor >= 0 && *menu_cursor < entry_count) {
-        const MenuEntry& entry = entries[*menu_cursor];
-        kit_draw_image(entry.arrow_x, entry.arrow_y, view.screen.images->arrow, 1);
+    update(context.key_hold, context.menu_cursor, context.scene);
+    if (*cursor >= 0 && *cursor < entry_count) {
+        const MenuEntry& entry = entries[*cursor];
+        kit_draw_image(entry.arrow_x, entry.arrow_y, context.images->arrow, 1);
     }
-    draw_action_status(view);
+    draw_current_battle_status(context);
 }
 
 }  // namespace
 
-void update_command_menu(int* menu_cursor, const int* key_hold, SceneCode* scene) {
+void update_command_menu(const int key_hold[KeyCount], int* menu_cursor, SceneCode* scene) {
     // Only the first arrow key pressed counts, even when its step is refused.
     if (key_pressed(key_hold, KeyUp)) {
         step_cursor(menu_cursor, -2, CommandEntries);
@@ -90,47 +94,44 @@ void update_command_menu(int* menu_cursor, const int* key_hold, SceneCode* scene
     }
 }
 
-void update_magic_menu_1(int* menu_cursor, const int* key_hold, SceneCode* scene) {
-    update_magic_page(menu_cursor, key_hold, scene, magic_1_entries, Magic1Entries);
+void update_magic_menu_1(const int key_hold[KeyCount], int* menu_cursor, SceneCode* scene) {
+    update_magic_page(key_hold, menu_cursor, scene, magic_1_entries, Magic1Entries);
 }
 
-void update_magic_menu_2(int* menu_cursor, const int* key_hold, SceneCode* scene) {
-    update_magic_page(menu_cursor, key_hold, scene, magic_2_entries, Magic2Entries);
+void update_magic_menu_2(const int key_hold[KeyCount], int* menu_cursor, SceneCode* scene) {
+    update_magic_page(key_hold, menu_cursor, scene, magic_2_entries, Magic2Entries);
 }
 
-void scene_command_menu(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->command_menu, menu_cursor, scene, update_command_menu, command_entries,
-                    CommandEntries);
+void scene_command_menu(const SceneContext& context) {
+    draw_menu_scene(context, context.images->command_menu, update_command_menu, command_entries, CommandEntries);
 }
 
-void scene_magic_menu_1(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->magic_menu_1, menu_cursor, scene, update_magic_menu_1, magic_1_entries,
-                    Magic1Entries);
+void scene_magic_menu_1(const SceneContext& context) {
+    draw_menu_scene(context, context.images->magic_menu_1, update_magic_menu_1, magic_1_entries, Magic1Entries);
 }
 
-void scene_magic_menu_2(const ActionView& view, int* menu_cursor, SceneCode* scene) {
-    draw_menu_scene(view, view.screen.images->magic_menu_2, menu_cursor, scene, update_magic_menu_2, magic_2_entries,
-                    Magic2Entries);
+void scene_magic_menu_2(const SceneContext& context) {
+    draw_menu_scene(context, context.images->magic_menu_2, update_magic_menu_2, magic_2_entries, Magic2Entries);
 }
 
-void scene_special_move(const ActionView& view, SceneCode* scene) {
-    draw_action_background(view);
-    draw_action_status(view);
-    if (view.battle->special_gauge == SpecialGaugeFull) {
-        draw_message_line(1, view.screen.text_colour, "必殺「 ファイナルアルティメットアタック 」！！");
-        if (key_pressed(view.key_hold, KeyZ)) *scene = SceneSpecialMoveJoke;
+void scene_special_move(const SceneContext& context) {
+    draw_battle_background(context);
+    draw_current_battle_status(context);
+    if (context.battle->special_gauge == SpecialGaugeFull) {
+        draw_message_line(1, context.text_colour, "必殺「 ファイナルアルティメットアタック 」！！");
+        if (key_pressed(context.key_hold, KeyZ)) *context.scene = SceneSpecialMoveJoke;
     } else {
-        draw_message_line(1, view.screen.text_colour, "必殺ゲージが足りない");
-        if (key_pressed(view.key_hold, KeyZ)) *scene = SceneCommandMenu;
+        draw_message_line(1, context.text_colour, "必殺ゲージが足りない");
+        if (key_pressed(context.key_hold, KeyZ)) *context.scene = SceneCommandMenu;
     }
 }
 
-void scene_special_move_joke(const ActionView& view, SceneCode* scene, int* special_gauge) {
-    draw_action_background(view);
-    draw_message_line(1, view.screen.text_colour, "って何？");
-    draw_message_line(2, view.screen.text_colour, "必殺技とかまだ覚えてないけど・・・");
-    draw_message_line(3, view.screen.text_colour, "ていうか、覚える気ないよ？");
-    if (key_pressed(view.key_hold, KeyZ)) *scene = SceneCommandMenu;
-    *special_gauge = 0;
-    draw_action_status(view);
+void scene_special_move_joke(const SceneContext& context) {
+    draw_battle_background(context);
+    draw_message_line(1, context.text_colour, "って何？");
+    draw_message_line(2, context.text_colour, "必殺技とかまだ覚えてないけど・・・");
+    draw_message_line(3, context.text_colour, "ていうか、覚える気ないよ？");
+    if (key_pressed(context.key_hold, KeyZ)) *context.scene = SceneCommandMenu;
+    context.battle->special_gauge = 0;
+    draw_current_battle_status(context);
 }

@@ -2,6 +2,7 @@
 
 #include "battle_data.h"
 #include "battle_screen.h"
+#include "key_input.h"
 
 namespace {
 
@@ -21,109 +22,107 @@ int attack_magic_damage(int hero_defence, int enemy_attack, int last_roll) {
     return battle_damage(enemy_attack - hero_defence + EnemyMagicMarginBonus, last_roll, 0);
 }
 
+// The herb and the heal magic: the enemy's HP rises by the amount, never above its row's maximum.
+void enemy_heal(const SceneContext& context, int amount, SceneCode result_scene) {
+    int* enemy_hp = &context.battle->enemy_hp;
+    *enemy_hp = healed_hp(*enemy_hp, amount, current_enemy(context).max_hp);
+    end_step_scene(context, result_scene);
+}
+
+using HealResult = void (*)(int enemy_hp, int enemy_max_hp, int text_colour, const int key_hold[KeyCount],
+                            SceneCode* scene);
+
+void enemy_heal_result_scene(const SceneContext& context, HealResult show_result) {
+    draw_battle_background(context);
+    show_result(context.battle->enemy_hp, current_enemy(context).max_hp, context.text_colour, context.key_hold,
+                context.scene);
+    draw_current_battle_status(context);
+}
+
 }  // namespace
 
 void show_enemy_attack_result(int hero_defence, int enemy_attack, int last_roll, int hero_guard, int text_colour,
-                              SceneCode* scene, const int* key_hold) {
+                              const int key_hold[KeyCount], SceneCode* scene) {
     draw_message_line(1, text_colour, "敵は通常攻撃した");
     const int hits = hero_defence < enemy_attack;
     draw_damage_line(hits, hits ? attack_damage(hero_defence, enemy_attack, last_roll, hero_guard) : 0, text_colour);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
-void show_enemy_herb_result(const int* enemy_hp, int enemy_max_hp, int text_colour, SceneCode* scene,
-                            const int* key_hold) {
+void show_enemy_herb_result(int enemy_hp, int enemy_max_hp, int text_colour, const int key_hold[KeyCount],
+                            SceneCode* scene) {
     draw_message_line(1, text_colour, "敵は薬草を使った");
-    draw_message_line(2, text_colour, *enemy_hp == enemy_max_hp ? "敵の体力が満タンになった" : "敵が50回復した");
+    draw_message_line(2, text_colour, enemy_hp == enemy_max_hp ? "敵の体力が満タンになった" : "敵が50回復した");
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
 void show_enemy_attack_magic_result(int hero_defence, int enemy_attack, int last_roll, int text_colour,
-                                    SceneCode* scene, const int* key_hold) {
+                                    const int key_hold[KeyCount], SceneCode* scene) {
     draw_message_line(1, text_colour, "敵は攻撃魔法を唱えた");
     const int hits = hero_defence < enemy_attack;
     draw_damage_line(hits, hits ? attack_magic_damage(hero_defence, enemy_attack, last_roll) : 0, text_colour);
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
-void show_enemy_heal_magic_result(const int* enemy_hp, int enemy_max_hp, int text_colour, SceneCode* scene,
-                                  const int* key_hold) {
+void show_enemy_heal_magic_result(int enemy_hp, int enemy_max_hp, int text_colour, const int key_hold[KeyCount],
+                                  SceneCode* scene) {
     draw_message_line(1, text_colour, "敵は回復魔法を唱えた");
-    draw_message_line(2, text_colour, *enemy_hp == enemy_max_hp ? "体力が満タンになった" : "100回復した");
+    draw_message_line(2, text_colour, enemy_hp == enemy_max_hp ? "体力が満タンになった" : "100回復した");
     if (key_pressed(key_hold, KeyZ)) *scene = SceneAfterEnemyAction;
 }
 
-void scene_enemy_attack(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
-    const BattleState& battle = *view.battle;
-    store_roll(last_roll);
-    if (battle.hero_defence < battle.enemy_attack) {
-        *hero_hp -= attack_damage(battle.hero_defence, battle.enemy_attack, *last_roll, battle.hero_guard);
+void scene_enemy_attack(const SceneContext& context) {
+    BattleState* battle = context.battle;
+    store_roll(&battle->last_roll);
+    if (battle->hero_defence < battle->enemy_attack) {
+        battle->hero_hp -=
+            attack_damage(battle->hero_defence, battle->enemy_attack, battle->last_roll, battle->hero_guard);
     }
-    draw_action_background(view);
-    *scene = SceneEnemyAttackResult;
-    draw_action_status(view);
+    end_step_scene(context, SceneEnemyAttackResult);
 }
 
-void scene_enemy_attack_result(const ActionView& view, SceneCode* scene) {
-    const BattleState& battle = *view.battle;
-    draw_action_background(view);
+void scene_enemy_attack_result(const SceneContext& context) {
+    const BattleState& battle = *context.battle;
+    draw_battle_background(context);
     show_enemy_attack_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, battle.hero_guard,
-                             view.screen.text_colour, scene, view.key_hold);
-    draw_action_status(view);
+                             context.text_colour, context.key_hold, context.scene);
+    draw_current_battle_status(context);
 }
 
-void scene_enemy_herb(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed_hp(*enemy_hp, EnemyHerbHeal, current_enemy(view).max_hp);
-    draw_action_background(view);
-    *scene = SceneEnemyHerbResult;
-    draw_action_status(view);
-}
+void scene_enemy_herb(const SceneContext& context) { enemy_heal(context, EnemyHerbHeal, SceneEnemyHerbResult); }
 
-void scene_enemy_herb_result(const ActionView& view, SceneCode* scene) {
-    draw_action_background(view);
-    show_enemy_herb_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene,
-                           view.key_hold);
-    draw_action_status(view);
-}
+void scene_enemy_herb_result(const SceneContext& context) { enemy_heal_result_scene(context, show_enemy_herb_result); }
 
-void scene_enemy_defend(const ActionView& view, SceneCode* scene, int* enemy_guard) {
-    draw_action_background(view);
-    draw_message_line(1, view.screen.text_colour, "敵は防御した");
-    *enemy_guard = 1;
+void scene_enemy_defend(const SceneContext& context) {
+    draw_battle_background(context);
+    draw_message_line(1, context.text_colour, "敵は防御した");
+    context.battle->enemy_guard = 1;
     // Unlike the result screens, a Z still held from an earlier scene passes on here.
-    if (view.key_hold[KeyZ] != 0) *scene = SceneAfterEnemyAction;
-    draw_action_status(view);
+    if (context.key_hold[KeyZ] != 0) *context.scene = SceneAfterEnemyAction;
+    draw_current_battle_status(context);
 }
 
-void scene_enemy_attack_magic(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
-    const BattleState& battle = *view.battle;
-    store_roll(last_roll);
-    if (battle.hero_defence < battle.enemy_attack) {
-        *hero_hp -= attack_magic_damage(battle.hero_defence, battle.enemy_attack, *last_roll);
+void scene_enemy_attack_magic(const SceneContext& context) {
+    BattleState* battle = context.battle;
+    store_roll(&battle->last_roll);
+    if (battle->hero_defence < battle->enemy_attack) {
+        battle->hero_hp -= attack_magic_damage(battle->hero_defence, battle->enemy_attack, battle->last_roll);
     }
-    draw_action_background(view);
-    *scene = SceneEnemyAttackMagicResult;
-    draw_action_status(view);
+    end_step_scene(context, SceneEnemyAttackMagicResult);
 }
 
-void scene_enemy_attack_magic_result(const ActionView& view, SceneCode* scene) {
-    const BattleState& battle = *view.battle;
-    draw_action_background(view);
-    show_enemy_attack_magic_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, view.screen.text_colour,
-                                   scene, view.key_hold);
-    draw_action_status(view);
+void scene_enemy_attack_magic_result(const SceneContext& context) {
+    const BattleState& battle = *context.battle;
+    draw_battle_background(context);
+    show_enemy_attack_magic_result(battle.hero_defence, battle.enemy_attack, battle.last_roll, context.text_colour,
+                                   context.key_hold, context.scene);
+    draw_current_battle_status(context);
 }
 
-void scene_enemy_heal_magic(const ActionView& view, SceneCode* scene, int* enemy_hp) {
-    *enemy_hp = healed_hp(*enemy_hp, EnemyHealMagicHeal, current_enemy(view).max_hp);
-    draw_action_background(view);
-    *scene = SceneEnemyHealMagicResult;
-    draw_action_status(view);
+void scene_enemy_heal_magic(const SceneContext& context) {
+    enemy_heal(context, EnemyHealMagicHeal, SceneEnemyHealMagicResult);
 }
 
-void scene_enemy_heal_magic_result(const ActionView& view, SceneCode* scene) {
-    draw_action_background(view);
-    show_enemy_heal_magic_result(&view.battle->enemy_hp, current_enemy(view).max_hp, view.screen.text_colour, scene,
-                                 view.key_hold);
-    draw_action_status(view);
+void scene_enemy_heal_magic_result(const SceneContext& context) {
+    enemy_heal_result_scene(context, show_enemy_heal_magic_result);
 }

@@ -1,5 +1,6 @@
 #include "enemy_choice.h"
 
+#include "battle_screen.h"
 #include "winbase.h"
 
 namespace {
@@ -35,8 +36,8 @@ void choose_enemy_action(int enemy_hp, int hero_hp, SceneCode* scene) {
     }
 }
 
-void scene_enemy_decide(const ActionView& view, SceneCode* scene) {
-    draw_action_background(view);
-    choose_enemy_action(view.battle->enemy_hp, view.battle->hero_hp, scene);
-    draw_action_status(view);
+void scene_enemy_decide(const SceneContext& context) {
+    draw_battle_background(context);
+    choose_enemy_action(context.battle->enemy_hp, context.battle->hero_hp, context.scene);
+    draw_current_battle_status(context);
 }

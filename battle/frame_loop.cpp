@@ -2,17 +2,17 @@
 
 #include "key_input.h"
 #include "kit.h"
+#include "scene_table.h"
 
-void run_frame_loop(const SceneContext& context, int key_hold[KeyCount], const SceneHandler handlers[SceneCodeLimit]) {
+void run_frame_loop(const SceneContext& context, int key_hold[KeyCount]) {
     for (;;) {
         const SceneCode this_frame = *context.scene;
         if (kit_clear_draw_target() != 0) return;
         update_key_counters(key_hold);
         // Esc leaves before the handler runs, and the frame is not shown.
         if (key_hold[KeyEsc] != 0) return;
-        if (this_frame >= 0 && this_frame < SceneCodeLimit && handlers[this_frame] != nullptr) {
-            handlers[this_frame](context);
-        }
+        const SceneHandler handler = scene_handler(this_frame);
+        if (handler != nullptr) handler(context);
         // What the handler did stands; only the next scene is replaced.
         if (key_hold[KeyF4] == 1) *context.scene = SceneReset;
         kit_present_frame();

@@ -35,10 +35,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kit_set_draw_target(KitDrawTargetBack);
 
     if (kit_process_messages() == 0) {
-        SceneHandler handlers[SceneCodeLimit];
-        fill_scene_handlers(handlers);
         const SceneContext context{&scene, &menu_cursor, key_hold, text_colour, &images, &hero, enemy_table, &battle};
-        run_frame_loop(context, key_hold, handlers);
+        run_frame_loop(context, key_hold);
     }
     kit_shutdown();
     return 0;

@@ -1,5 +1,5 @@
-// What the frame loop hands to the scene handlers. The handler table unpacks it and passes
-// each handler pointers to exactly the values that handler may change.
+// What every scene handler is given: the game's state, which WinMain owns for the whole run. All
+// handlers share this one shape; the operations they call take pointers to exactly what they change.
 #pragma once
 
 #include "battle_types.h"
@@ -15,10 +15,10 @@ struct SceneContext {
     BattleState* battle;
 };
 
+// Draws the frame of its scene and may write the next scene; runs once per frame while the scene holds.
 using SceneHandler = void (*)(const SceneContext& context);
 
-// Fills a table indexed by scene code; null where a code has no handler (the frame stays black).
-void fill_scene_handlers(SceneHandler table[SceneCodeLimit]);
-// The hero's commands and actions, the enemy's choice and actions, spells and status effects: their
-// handlers, added to the table by fill_scene_handlers.
-void add_action_scene_handlers(SceneHandler table[SceneCodeLimit]);
+// The enemy row of the running battle.
+inline const EnemySpec& current_enemy(const SceneContext& context) {
+    return context.enemy_table[context.battle->enemy_index];
+}

@@ -1,73 +1,169 @@
-// The handler table: one adapter per scene code, each handing its handler exactly what it may change.
+// Every scene code with its handler, in code order; a code missing here has none.
+#include "scene_table.h"
+
 #include "battle_data.h"
-#include "scene_context.h"
+#include "command_menu.h"
+#include "enemy_actions.h"
+#include "enemy_choice.h"
+#include "hero_actions.h"
 #include "screens.h"
+#include "status_effects.h"
+#include "status_spells.h"
 #include "turn_cycle.h"
 
-namespace {
-BattleView battle_view(const SceneContext& c) { return BattleView{c.hero, c.enemy_table, c.images, c.text_colour}; }
-
-void run_title(const SceneContext& c) { scene_title(c.scene, c.menu_cursor, c.key_hold, *c.images); }
-void run_how_to_play_1(const SceneContext& c) { scene_how_to_play_1(c.scene, c.menu_cursor, c.key_hold, *c.images); }
-void run_how_to_play_2(const SceneContext& c) { scene_how_to_play_2(c.scene, c.key_hold, *c.images); }
-void run_interval(const SceneContext& c) { scene_interval(c.scene, c.menu_cursor, c.key_hold, *c.images); }
-void run_shop(const SceneContext& c) { scene_shop(c.scene, c.menu_cursor, c.key_hold); }
-void run_church(const SceneContext& c) { update_church_screen(c.menu_cursor, c.key_hold, c.scene); }
-void run_cleared(const SceneContext& c) { scene_cleared(c.scene, c.key_hold, *c.images); }
-void run_game_over(const SceneContext& c) { scene_game_over(c.scene, c.key_hold, *c.images); }
-
-void run_battle_setup(const SceneContext& c) {
-    scene_battle_setup(c.scene, c.battle, *c.hero, c.enemy_table, c.images->battle_back);
-}
-void run_reset(const SceneContext& c) {
-    scene_reset(c.scene, c.menu_cursor, &c.battle->enemy_index, &c.battle->hero_guard, &c.battle->enemy_guard, c.hero);
-}
-
-void run_encounter(const SceneContext& c) { scene_encounter(c.scene, c.key_hold, *c.battle, battle_view(c)); }
-void run_hero_turn_banner(const SceneContext& c) {
-    scene_hero_turn_banner(c.scene, c.key_hold, *c.battle, battle_view(c));
-}
-void run_hero_turn_start(const SceneContext& c) {
-    scene_hero_turn_start(c.scene, &c.battle->special_gauge, &c.battle->hero_guard, *c.battle, battle_view(c));
-}
-void run_after_hero_action(const SceneContext& c) { scene_after_hero_action(c.scene, *c.battle, battle_view(c)); }
-void run_enemy_turn_banner(const SceneContext& c) {
-    scene_enemy_turn_banner(c.scene, c.key_hold, *c.battle, battle_view(c));
-}
-void run_enemy_turn_start(const SceneContext& c) {
-    scene_enemy_turn_start(c.scene, &c.battle->enemy_guard, *c.battle, battle_view(c));
-}
-void run_after_enemy_action(const SceneContext& c) { scene_after_enemy_action(c.scene, *c.battle, battle_view(c)); }
-void run_victory(const SceneContext& c) {
-    scene_victory(c.scene, &c.battle->enemy_index, c.key_hold, *c.battle, battle_view(c));
-}
-void run_defeat(const SceneContext& c) { scene_defeat(c.scene, c.key_hold, *c.battle, battle_view(c)); }
-}  // namespace
-
-void fill_scene_handlers(SceneHandler table[SceneCodeLimit]) {
-    for (int code = 0; code < SceneCodeLimit; ++code) table[code] = nullptr;
-
-    table[SceneTitle] = run_title;
-    table[SceneHowToPlay1] = run_how_to_play_1;
-    table[SceneHowToPlay2] = run_how_to_play_2;
-    table[SceneInterval] = run_interval;
-    table[SceneShop] = run_shop;
-    table[SceneChurch] = run_church;
-    table[SceneCleared] = run_cleared;
-    table[SceneGameOver] = run_game_over;
-
-    table[SceneBattleSetup] = run_battle_setup;
-    table[SceneReset] = run_reset;
-
-    table[SceneEncounter] = run_encounter;
-    table[SceneHeroTurnBanner] = run_hero_turn_banner;
-    table[SceneHeroTurnStart] = run_hero_turn_start;
-    table[SceneAfterHeroAction] = run_after_hero_action;
-    table[SceneEnemyTurnBanner] = run_enemy_turn_banner;
-    table[SceneEnemyTurnStart] = run_enemy_turn_start;
-    table[SceneAfterEnemyAction] = run_after_enemy_action;
-    table[SceneVictory] = run_victory;
-    table[SceneDefeat] = run_defeat;
-
-    add_action_scene_handlers(table);
+SceneHandler scene_handler(SceneCode code) {
+    switch (code) {
+        case SceneTitle:
+            return scene_title;
+        case SceneHowToPlay1:
+            return scene_how_to_play_1;
+        case SceneInterval:
+            return scene_interval;
+        case SceneShop:
+            return scene_shop;
+        case SceneChurch:
+            return scene_church;
+        case SceneEncounter:
+            return scene_encounter;
+        case SceneHeroTurnStart:
+            return scene_hero_turn_start;
+        case SceneHeroPoisonTick:
+            return scene_hero_poison_tick;
+        case SceneHeroParalysisRoll:
+            return scene_hero_paralysis_roll;
+        case SceneHeroSleepRoll:
+            return scene_hero_sleep_roll;
+        case SceneCommandMenu:
+            return scene_command_menu;
+        case SceneAfterHeroAction:
+            return scene_after_hero_action;
+        case SceneEnemyTurnStart:
+            return scene_enemy_turn_start;
+        case SceneEnemyPoisonTick:
+            return scene_enemy_poison_tick;
+        case SceneEnemyParalysisRoll:
+            return scene_enemy_paralysis_roll;
+        case SceneEnemySleepRoll:
+            return scene_enemy_sleep_roll;
+        case SceneEnemyDecide:
+            return scene_enemy_decide;
+        case SceneAfterEnemyAction:
+            return scene_after_enemy_action;
+        case SceneVictory:
+            return scene_victory;
+        case SceneDefeat:
+            return scene_defeat;
+        case SceneCleared:
+            return scene_cleared;
+        case SceneGameOver:
+            return scene_game_over;
+        case SceneHeroAttack:
+            return scene_hero_attack;
+        case SceneHeroHerb:
+            return scene_hero_herb;
+        case SceneMagicMenu1:
+            return scene_magic_menu_1;
+        case SceneMagicMenu2:
+            return scene_magic_menu_2;
+        case SceneHeroDefend:
+            return scene_hero_defend;
+        case SceneSpecialMove:
+            return scene_special_move;
+        case SceneSpecialMoveJoke:
+            return scene_special_move_joke;
+        case SceneEnemyAttack:
+            return scene_enemy_attack;
+        case SceneEnemyHerb:
+            return scene_enemy_herb;
+        case SceneEnemyDefend:
+            return scene_enemy_defend;
+        case SceneEnemyAttackMagic:
+            return scene_enemy_attack_magic;
+        case SceneEnemyHealMagic:
+            return scene_enemy_heal_magic;
+        case SceneEnemyPoisonMagic:
+            return scene_enemy_poison_magic;
+        case SceneEnemyParalysisMagic:
+            return scene_enemy_paralysis_magic;
+        case SceneEnemySleepMagic:
+            return scene_enemy_sleep_magic;
+        case SceneEnemyAttackUp:
+            return scene_enemy_attack_up;
+        case SceneEnemyDefenceUp:
+            return scene_enemy_defence_up;
+        case SceneAttackMagic:
+            return scene_attack_magic;
+        case SceneHealMagic:
+            return scene_heal_magic;
+        case ScenePoisonMagic:
+            return scene_poison_magic;
+        case SceneParalysisMagic:
+            return scene_paralysis_magic;
+        case SceneSleepMagic:
+            return scene_sleep_magic;
+        case SceneAttackUp:
+            return scene_attack_up;
+        case SceneDefenceUp:
+            return scene_defence_up;
+        case SceneBattleSetup:
+            return scene_battle_setup;
+        case SceneReset:
+            return scene_reset;
+        case SceneHeroPoisonMessage:
+            return scene_hero_poison_message;
+        case SceneHeroParalysisMessage:
+            return scene_hero_paralysis_message;
+        case SceneHeroSleepMessage:
+            return scene_hero_sleep_message;
+        case SceneEnemyPoisonMessage:
+            return scene_enemy_poison_message;
+        case SceneEnemyParalysisMessage:
+            return scene_enemy_paralysis_message;
+        case SceneEnemySleepMessage:
+            return scene_enemy_sleep_message;
+        case SceneHeroAttackResult:
+            return scene_hero_attack_result;
+        case SceneHeroHerbResult:
+            return scene_hero_herb_result;
+        case SceneEnemyAttackResult:
+            return scene_enemy_attack_result;
+        case SceneEnemyHerbResult:
+            return scene_enemy_herb_result;
+        case SceneEnemyAttackMagicResult:
+            return scene_enemy_attack_magic_result;
+        case SceneEnemyHealMagicResult:
+            return scene_enemy_heal_magic_result;
+        case SceneEnemyPoisonMagicResult:
+            return scene_enemy_poison_magic_result;
+        case SceneEnemyParalysisMagicResult:
+            return scene_enemy_paralysis_magic_result;
+        case SceneEnemySleepMagicResult:
+            return scene_enemy_sleep_magic_result;
+        case SceneEnemyAttackUpResult:
+            return scene_enemy_attack_up_result;
+        case SceneEnemyDefenceUpResult:
+            return scene_enemy_defence_up_result;
+        case SceneAttackMagicResult:
+            return scene_attack_magic_result;
+        case SceneHealMagicResult:
+            return scene_heal_magic_result;
+        case ScenePoisonMagicResult:
+            return scene_poison_magic_result;
+        case SceneParalysisMagicResult:
+            return scene_paralysis_magic_result;
+        case SceneSleepMagicResult:
+            return scene_sleep_magic_result;
+        case SceneAttackUpResult:
+            return scene_attack_up_result;
+        case SceneDefenceUpResult:
+            return scene_defence_up_result;
+        case SceneHeroTurnBanner:
+            return scene_hero_turn_banner;
+        case SceneEnemyTurnBanner:
+            return scene_enemy_turn_banner;
+        case SceneHowToPlay2:
+            return scene_how_to_play_2;
+        default:
+            return nullptr;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "battle_data.h"
 #include "battle_screen.h"
+#include "key_input.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr SideTexts enemy_side = {
 };
 
 // A poisoned bearer always acts, cured or not.
-void show_poison_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
-                      const int* key_hold) {
+void show_poison_turn(const SideTexts& side, int roll, int text_colour, const int key_hold[KeyCount],
+                      StatusEffect* status, SceneCode* scene) {
     draw_message_line(1, text_colour, "%s", side.poison);
     if (roll % 7 == 0) {
         *status = StatusNone;
@@ -39,8 +40,8 @@ void show_poison_turn(const SideTexts& side, int roll, int text_colour, SceneCod
 }
 
 // One roll decides both: divisible by 3 blocks the turn, by 5 cures.
-void show_paralysis_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
-                         const int* key_hold) {
+void show_paralysis_turn(const SideTexts& side, int roll, int text_colour, const int key_hold[KeyCount],
+                         StatusEffect* status, SceneCode* scene) {
     const bool blocked = roll % 3 == 0;
     if (blocked) draw_message_line(1, text_colour, "%s", side.cannot_move);
     if (roll % 5 == 0) {
@@ -51,8 +52,8 @@ void show_paralysis_turn(const SideTexts& side, int roll, int text_colour, Scene
 }
 
 // Waking up still costs this turn.
-void show_sleep_turn(const SideTexts& side, int roll, int text_colour, SceneCode* scene, StatusEffect* status,
-                     const int* key_hold) {
+void show_sleep_turn(const SideTexts& side, int roll, int text_colour, const int key_hold[KeyCount],
+                     StatusEffect* status, SceneCode* scene) {
     draw_message_line(1, text_colour, "%s", side.asleep);
     if (key_pressed(key_hold, KeyZ)) *scene = side.lost_turn;
     if (roll % 3 == 0) {
@@ -61,85 +62,64 @@ void show_sleep_turn(const SideTexts& side, int roll, int text_colour, SceneCode
     }
 }
 
-void poison_tick(const ActionView& view, SceneCode* scene, int* hp, int* last_roll, int modulus,
-                 SceneCode message_scene) {
+void poison_tick(const SceneContext& context, int* hp, int modulus, SceneCode message_scene) {
+    int* last_roll = &context.battle->last_roll;
     store_roll(last_roll, modulus);
     // Nothing lessens or limits it; deaths are judged after the action.
     *hp -= 10 + *last_roll % 10;
-    *scene = message_scene;
-    draw_action_background(view);
-    draw_action_status(view);
+    end_step_scene(context, message_scene);
 }
 
-using MessageOperation = void (*)(int, int, SceneCode*, StatusEffect*, const int*);
+using MessageOperation = void (*)(const SideTexts& side, int roll, int text_colour, const int key_hold[KeyCount],
+                                  StatusEffect* status, SceneCode* scene);
 
-void message_scene(const ActionView& view, SceneCode* scene, StatusEffect* status, MessageOperation operation) {
-    draw_action_background(view);
-    operation(view.battle->last_roll, view.screen.text_colour, scene, status, view.key_hold);
+void message_scene(const SceneContext& context, const SideTexts& side, StatusEffect* status,
+                   MessageOperation operation) {
+    draw_battle_background(context);
+    operation(side, context.battle->last_roll, context.text_colour, context.key_hold, status, context.scene);
     // Drawn after the operation, so a cured status loses its icon in this frame.
-    draw_action_status(view);
+    draw_current_battle_status(context);
 }
 
 }  // namespace
 
-void show_hero_poison_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
-                           const int* key_hold) {
-    show_poison_turn(hero_side, roll, text_colour, scene, hero_status, key_hold);
-}
-
-void show_hero_paralysis_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status,
-                              const int* key_hold) {
-    show_paralysis_turn(hero_side, roll, text_colour, scene, hero_status, key_hold);
-}
-
-void show_hero_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* hero_status, const int* key_hold) {
-    show_sleep_turn(hero_side, roll, text_colour, scene, hero_status, key_hold);
-}
-
-void show_enemy_poison_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* enemy_status,
-                            const int* key_hold) {
-    show_poison_turn(enemy_side, roll, text_colour, scene, enemy_status, key_hold);
-}
-
-void show_enemy_paralysis_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* enemy_status,
-                               const int* key_hold) {
-    show_paralysis_turn(enemy_side, roll, text_colour, scene, enemy_status, key_hold);
-}
-
-void show_enemy_sleep_turn(int roll, int text_colour, SceneCode* scene, StatusEffect* enemy_status,
-                           const int* key_hold) {
-    show_sleep_turn(enemy_side, roll, text_colour, scene, enemy_status, key_hold);
-}
-
-void scene_hero_poison_tick(const ActionView& view, SceneCode* scene, int* hero_hp, int* last_roll) {
+void scene_hero_poison_tick(const SceneContext& context) {
     // Modulo 100000 leaves the raw draw (0 to 32767) as the stored roll.
-    poison_tick(view, scene, hero_hp, last_roll, 100000, SceneHeroPoisonMessage);
+    poison_tick(context, &context.battle->hero_hp, 100000, SceneHeroPoisonMessage);
 }
 
-void scene_enemy_poison_tick(const ActionView& view, SceneCode* scene, int* enemy_hp, int* last_roll) {
-    poison_tick(view, scene, enemy_hp, last_roll, StoredRollModulus, SceneEnemyPoisonMessage);
+void scene_hero_paralysis_roll(const SceneContext& context) { scene_store_roll(context, SceneHeroParalysisMessage); }
+
+void scene_hero_sleep_roll(const SceneContext& context) { scene_store_roll(context, SceneHeroSleepMessage); }
+
+void scene_enemy_poison_tick(const SceneContext& context) {
+    poison_tick(context, &context.battle->enemy_hp, StoredRollModulus, SceneEnemyPoisonMessage);
 }
 
-void scene_hero_poison_message(const ActionView& view, SceneCode* scene, StatusEffect* hero_status) {
-    message_scene(view, scene, hero_status, show_hero_poison_turn);
+void scene_enemy_paralysis_roll(const SceneContext& context) { scene_store_roll(context, SceneEnemyParalysisMessage); }
+
+void scene_enemy_sleep_roll(const SceneContext& context) { scene_store_roll(context, SceneEnemySleepMessage); }
+
+void scene_hero_poison_message(const SceneContext& context) {
+    message_scene(context, hero_side, &context.battle->hero_status, show_poison_turn);
 }
 
-void scene_hero_paralysis_message(const ActionView& view, SceneCode* scene, StatusEffect* hero_status) {
-    message_scene(view, scene, hero_status, show_hero_paralysis_turn);
+void scene_hero_paralysis_message(const SceneContext& context) {
+    message_scene(context, hero_side, &context.battle->hero_status, show_paralysis_turn);
 }
 
-void scene_hero_sleep_message(const ActionView& view, SceneCode* scene, StatusEffect* hero_status) {
-    message_scene(view, scene, hero_status, show_hero_sleep_turn);
+void scene_hero_sleep_message(const SceneContext& context) {
+    message_scene(context, hero_side, &context.battle->hero_status, show_sleep_turn);
 }
 
-void scene_enemy_poison_message(const ActionView& view, SceneCode* scene, StatusEffect* enemy_status) {
-    message_scene(view, scene, enemy_status, show_enemy_poison_turn);
+void scene_enemy_poison_message(const SceneContext& context) {
+    message_scene(context, enemy_side, &context.battle->enemy_status, show_poison_turn);
 }
 
-void scene_enemy_paralysis_message(const ActionView& view, SceneCode* scene, StatusEffect* enemy_status) {
-    message_scene(view, scene, enemy_status, show_enemy_paralysis_turn);
+void scene_enemy_paralysis_message(const SceneContext& context) {
+    message_scene(context, enemy_side, &context.battle->enemy_status, show_paralysis_turn);
 }
 
-void scene_enemy_sleep_message(const ActionView& view, SceneCode* scene, StatusEffect* enemy_status) {
-    message_scene(view, scene, enemy_status, show_enemy_sleep_turn);
+void scene_enemy_sleep_message(const SceneContext& context) {
+    message_scene(context, enemy_side, &context.battle->enemy_status, show_sleep_turn);
 }

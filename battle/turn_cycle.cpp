@@ -7,12 +7,6 @@
 namespace {
 constexpr int LastEnemyIndex = BattlesPerGame - 1;
 
-void draw_background(const BattleView& view) { draw_battle_background(view.images->battle_back); }
-
-void draw_status(const BattleState& battle, const BattleView& view) {
-    draw_current_battle_status(battle, *view.hero, view.enemy_table, *view.images, view.text_colour);
-}
-
 SceneCode hero_turn_scene(StatusEffect status) {
     switch (status) {
         case StatusPoison:
@@ -38,89 +32,86 @@ SceneCode enemy_turn_scene(StatusEffect status) {
             return SceneEnemyDecide;
     }
 }
+
+// A message that waits for a fresh Z: the banners draw their line after the status display.
+void banner(const SceneContext& context, const char* line, SceneCode next_scene) {
+    draw_battle_background(context);
+    draw_current_battle_status(context);
+    draw_message_line(1, context.text_colour, "%s", line);
+    if (key_pressed(context.key_hold, KeyZ)) *context.scene = next_scene;
+}
 }  // namespace
 
-void scene_encounter(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                     const BattleView& view) {
-    draw_background(view);
-    draw_message_line(1, view.text_colour, "%sがあらわれた", battle.enemy_name);
-    if (key_pressed(key_hold, KeyZ)) *scene = SceneHeroTurnBanner;
+void scene_encounter(const SceneContext& context) {
+    draw_battle_background(context);
+    draw_message_line(1, context.text_colour, "%sがあらわれた", context.battle->enemy_name);
+    if (key_pressed(context.key_hold, KeyZ)) *context.scene = SceneHeroTurnBanner;
 }
 
-void scene_hero_turn_banner(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                            const BattleView& view) {
-    draw_background(view);
-    draw_status(battle, view);
-    draw_message_line(1, view.text_colour, "自分のターン");
-    if (key_pressed(key_hold, KeyZ)) *scene = SceneHeroTurnStart;
-}
+void scene_hero_turn_banner(const SceneContext& context) { banner(context, "自分のターン", SceneHeroTurnStart); }
 
-void scene_hero_turn_start(SceneCode* scene, int* special_gauge, int* hero_guard, const BattleState& battle,
-                           const BattleView& view) {
-    draw_background(view);
-    *scene = hero_turn_scene(battle.hero_status);
+void scene_hero_turn_start(const SceneContext& context) {
+    BattleState* battle = context.battle;
+    draw_battle_background(context);
+    *context.scene = hero_turn_scene(battle->hero_status);
     // Drawn before the gauge steps: the raised value shows from the next scene on.
-    draw_status(battle, view);
-    if (*special_gauge < SpecialGaugeFull) *special_gauge += 1;
-    *hero_guard = 0;
+    draw_current_battle_status(context);
+    if (battle->special_gauge < SpecialGaugeFull) battle->special_gauge += 1;
+    battle->hero_guard = 0;
 }
 
-void scene_after_hero_action(SceneCode* scene, const BattleState& battle, const BattleView& view) {
-    draw_background(view);
-    draw_status(battle, view);
+void scene_after_hero_action(const SceneContext& context) {
+    const BattleState& battle = *context.battle;
+    draw_battle_background(context);
+    draw_current_battle_status(context);
     // The side just acted upon is judged first, so the hero wins when both are down.
     if (battle.enemy_hp <= 0) {
-        *scene = SceneVictory;
+        *context.scene = SceneVictory;
     } else if (battle.hero_hp > 0) {
-        *scene = SceneEnemyTurnBanner;
+        *context.scene = SceneEnemyTurnBanner;
     } else {
-        *scene = SceneDefeat;
+        *context.scene = SceneDefeat;
     }
 }
 
-void scene_enemy_turn_banner(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle,
-                             const BattleView& view) {
-    draw_background(view);
-    draw_status(battle, view);
-    draw_message_line(1, view.text_colour, "敵のターン");
-    if (key_pressed(key_hold, KeyZ)) *scene = SceneEnemyTurnStart;
+void scene_enemy_turn_banner(const SceneContext& context) { banner(context, "敵のターン", SceneEnemyTurnStart); }
+
+void scene_enemy_turn_start(const SceneContext& context) {
+    draw_battle_background(context);
+    *context.scene = enemy_turn_scene(context.battle->enemy_status);
+    draw_current_battle_status(context);
+    context.battle->enemy_guard = 0;
 }
 
-void scene_enemy_turn_start(SceneCode* scene, int* enemy_guard, const BattleState& battle, const BattleView& view) {
-    draw_background(view);
-    *scene = enemy_turn_scene(battle.enemy_status);
-    draw_status(battle, view);
-    *enemy_guard = 0;
-}
-
-void scene_after_enemy_action(SceneCode* scene, const BattleState& battle, const BattleView& view) {
-    draw_background(view);
-    draw_status(battle, view);
+void scene_after_enemy_action(const SceneContext& context) {
+    const BattleState& battle = *context.battle;
+    draw_battle_background(context);
+    draw_current_battle_status(context);
     // The side just acted upon is judged first, so the enemy wins when both are down.
     if (battle.hero_hp <= 0) {
-        *scene = SceneDefeat;
+        *context.scene = SceneDefeat;
     } else if (battle.enemy_hp > 0) {
-        *scene = SceneHeroTurnBanner;
+        *context.scene = SceneHeroTurnBanner;
     } else {
-        *scene = SceneVictory;
+        *context.scene = SceneVictory;
     }
 }
 
-void scene_victory(SceneCode* scene, int* enemy_index, const int key_hold[KeyCount], const BattleState& battle,
-                   const BattleView& view) {
-    draw_background(view);
-    draw_message_line(1, view.text_colour, "%sに勝った", battle.enemy_name);
-    if (!key_pressed(key_hold, KeyZ)) return;
+void scene_victory(const SceneContext& context) {
+    int* enemy_index = &context.battle->enemy_index;
+    draw_battle_background(context);
+    draw_message_line(1, context.text_colour, "%sに勝った", context.battle->enemy_name);
+    if (!key_pressed(context.key_hold, KeyZ)) return;
     if (*enemy_index == LastEnemyIndex) {
-        *scene = SceneCleared;
+        *context.scene = SceneCleared;
     } else {
         *enemy_index += 1;
-        *scene = SceneInterval;
+        *context.scene = SceneInterval;
     }
 }
 
-void scene_defeat(SceneCode* scene, const int key_hold[KeyCount], const BattleState& battle, const BattleView& view) {
-    draw_background(view);
-    draw_message_line(1, view.text_colour, "%sに負けた", battle.enemy_name);
-    if (key_pressed(key_hold, KeyZ)) *scene = SceneGameOver;
+void scene_defeat(const SceneContext& context) {
+    draw_battle_background(context);
+    draw_message_line(1, context.text_colour, "%sに負けた", context.battle->enemy_name);
+    if (key_pressed(context.key_hold, KeyZ)) *context.scene = SceneGameOver;
 }

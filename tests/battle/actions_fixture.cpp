@@ -36,9 +36,18 @@ unsigned seed_giving(int modulus, int value) {
     }
 }
 
+SceneContext SceneTest::context(const KeyHold& keys) {
+    return SceneContext{&scene, &menu_cursor, keys.hold, text_colour, &images, &hero, enemy_table, &battle};
+}
+
+std::vector<Draw> SceneTest::run_handler(SceneHandler handler, const KeyHold& keys) {
+    take_pending_draws();
+    handler(context(keys));
+    return take_pending_draws();
+}
+
 void ActionsTest::SetUp() {
     KitTest::SetUp();
-    fill_scene_handlers(handlers);
     start_battle();
 }
 
@@ -58,12 +67,10 @@ void ActionsTest::start_battle(int enemy_row) {
 }
 
 std::vector<Draw> ActionsTest::frame(const KeyHold& keys) {
-    take_pending_draws();
-    const SceneContext context{&scene, &menu_cursor, keys.hold, text_colour, &images, &hero, enemy_table, &battle};
-    SceneHandler handler = handlers[scene];
+    const SceneHandler handler = scene_handler(scene);
     EXPECT_NE(handler, nullptr) << "scene " << scene;
-    if (handler != nullptr) handler(context);
-    return take_pending_draws();
+    if (handler == nullptr) return {};
+    return run_handler(handler, keys);
 }
 
 std::vector<Draw> ActionsTest::run(SceneCode code, const KeyHold& keys) {

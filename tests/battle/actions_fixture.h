@@ -1,5 +1,6 @@
-// Shared set-up of the action scenes' tests: a battle against a chosen enemy row with a fixed hero,
-// handlers run one frame at a time through the real handler table, and their draws read back.
+// Shared set-up of the scene handlers' tests: handlers run one frame at a time over a state of the
+// test's own, and their draws read back; for the action scenes, a battle against a chosen enemy row
+// with a fixed hero, each scene run through the real handler table.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "battle_fixture.h"
 #include "scene_context.h"
+#include "scene_table.h"
 
 // A message line as drawn: its number (1 to 3) and its text.
 struct Line {
@@ -24,7 +26,20 @@ int status_display_index(const std::vector<Draw>& draws);
 // A seed after which the generator's next draw gives value modulo modulus.
 unsigned seed_giving(int modulus, int value);
 
-class ActionsTest : public KitTest {
+class SceneTest : public KitTest {
+  protected:
+    // What a handler sees: this fixture's state and these hold counters.
+    SceneContext context(const KeyHold& keys);
+    // Runs one frame of the handler with these hold counters; returns its draws.
+    std::vector<Draw> run_handler(SceneHandler handler, const KeyHold& keys = KeyHold{});
+
+    HeroStats hero{800, 40, 70, 30, 20};
+    BattleState battle{};
+    SceneCode scene = SceneCommandMenu;
+    int menu_cursor = 0;
+};
+
+class ActionsTest : public SceneTest {
   protected:
     void SetUp() override;
 
@@ -37,10 +52,4 @@ class ActionsTest : public KitTest {
 
     // A battle against enemy row 0 with hero max HP 800, max MP 40, attack 70, magic 30, defence 20.
     void start_battle(int enemy_row = 0);
-
-    SceneHandler handlers[SceneCodeLimit] = {};
-    HeroStats hero{800, 40, 70, 30, 20};
-    BattleState battle{};
-    SceneCode scene = SceneCommandMenu;
-    int menu_cursor = 0;
 };

@@ -24,7 +24,7 @@ TEST(CommandMenuMovement, EveryEntryAndArrowKey) {
         for (int k = 0; k < 4; ++k) {
             int cursor = from;
             SceneCode scene = SceneCommandMenu;
-            update_command_menu(&cursor, keys_pressed({arrow_keys[k]}).hold, &scene);
+            update_command_menu(keys_pressed({arrow_keys[k]}).hold, &cursor, &scene);
             const int want = expected[from][k] == -1 ? from : expected[from][k];
             EXPECT_EQ(cursor, want) << "from " << from << " key " << arrow_keys[k];
             EXPECT_EQ(scene, SceneCommandMenu);
@@ -48,7 +48,7 @@ TEST(CommandMenuMovement, FirstPressedArrowCountsEvenWhenRefused) {
     for (const Case& c : cases) {
         int cursor = c.from;
         SceneCode scene = SceneCommandMenu;
-        update_command_menu(&cursor, keys_pressed(c.keys).hold, &scene);
+        update_command_menu(keys_pressed(c.keys).hold, &cursor, &scene);
         EXPECT_EQ(cursor, c.cursor) << "from " << c.from;
     }
 }
@@ -59,7 +59,7 @@ TEST(CommandMenuMovement, HeldKeysDoNothing) {
     KeyHold held;
     for (int key : arrow_keys) held.held(key);
     held.held(KeyZ);
-    update_command_menu(&cursor, held.hold, &scene);
+    update_command_menu(held.hold, &cursor, &scene);
     EXPECT_EQ(cursor, 2);
     EXPECT_EQ(scene, SceneCommandMenu);
 }
@@ -81,7 +81,7 @@ TEST(CommandMenuChoice, ZPicksTheEntryTheCursorHoldsAfterThisFramesMove) {
         SceneCode scene = SceneCommandMenu;
         KeyHold keys = keys_pressed({KeyZ});
         if (c.arrow != NoKey) keys.pressed(c.arrow);
-        update_command_menu(&cursor, keys.hold, &scene);
+        update_command_menu(keys.hold, &cursor, &scene);
         EXPECT_EQ(scene, c.target) << "from " << c.from;
         EXPECT_EQ(cursor, c.cursor) << "the choice keeps the cursor";
     }
@@ -126,9 +126,9 @@ TEST(MagicPages, MovementBackAndChoice) {
         const SceneCode page_scene = c.page == 1 ? SceneMagicMenu1 : SceneMagicMenu2;
         SceneCode scene = page_scene;
         if (c.page == 1) {
-            update_magic_menu_1(&cursor, keys_pressed(c.keys).hold, &scene);
+            update_magic_menu_1(keys_pressed(c.keys).hold, &cursor, &scene);
         } else {
-            update_magic_menu_2(&cursor, keys_pressed(c.keys).hold, &scene);
+            update_magic_menu_2(keys_pressed(c.keys).hold, &cursor, &scene);
         }
         EXPECT_EQ(cursor, c.cursor) << "page " << c.page << " from " << c.from;
         EXPECT_EQ(scene, c.scene) << "page " << c.page << " from " << c.from;

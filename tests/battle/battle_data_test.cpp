@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "actions_fixture.h"
 #include "battle_data.h"
-#include "battle_fixture.h"
 #include "winbase.h"
 
 namespace {
@@ -106,11 +106,10 @@ TEST(EnemyTable, SevenRowsWithShiftJisNamesThatFit) {
     }
 }
 
-class BattleSetup : public KitTest {};
+class BattleSetup : public SceneTest {};
 
 TEST_F(BattleSetup, LoadsTheRowAndTheHeroAndDrawsOnlyTheBackground) {
-    const HeroStats hero{800, 40, 70, 35, 20};
-    BattleState battle;
+    hero = HeroStats{800, 40, 70, 35, 20};
     std::memset(&battle, 0x55, sizeof battle);
     // The end of a lost fight against row 0: guarded, poisoned, buffed, gauge full.
     battle.hero_hp = 1;
@@ -123,9 +122,10 @@ TEST_F(BattleSetup, LoadsTheRowAndTheHeroAndDrawsOnlyTheBackground) {
     battle.special_gauge = 30;
     battle.last_roll = 4321;
     battle.enemy_index = 2;
-    SceneCode scene = SceneBattleSetup;
+    scene = SceneBattleSetup;
+    menu_cursor = 3;
 
-    scene_battle_setup(&scene, &battle, hero, enemy_table, images.battle_back);
+    const std::vector<Draw> draws = run_handler(scene_battle_setup);
 
     EXPECT_EQ(scene, SceneEncounter);
     EXPECT_EQ(utf8_of(battle.enemy_name), "アスモデウス");
@@ -145,22 +145,23 @@ TEST_F(BattleSetup, LoadsTheRowAndTheHeroAndDrawsOnlyTheBackground) {
     EXPECT_EQ(battle.enemy_status, StatusNone);
     EXPECT_EQ(battle.last_roll, 4321);
     EXPECT_EQ(battle.enemy_index, 2);
-    EXPECT_EQ(take_pending_draws(), std::vector<Draw>{picture(0, 0, "image\\battle_back.btr")});
+    EXPECT_EQ(menu_cursor, 3);
+    EXPECT_EQ(draws, std::vector<Draw>{picture(0, 0, "image\\battle_back.btr")});
 }
 
 TEST_F(BattleSetup, ResetRollsTheNextHeroAndGoesBackToTheFirstEnemy) {
     crt_srand(1);
-    HeroStats hero = roll();  // the run's first hero
-    SceneCode scene = SceneReset;
-    int menu_cursor = 4;
-    BattleState battle{};
+    hero = roll();  // the run's first hero
+    scene = SceneReset;
+    menu_cursor = 4;
+    battle = BattleState{};
     battle.enemy_index = 3;
     battle.hero_guard = 1;
     battle.enemy_guard = 1;
     battle.last_roll = 77;
     battle.special_gauge = 12;
 
-    scene_reset(&scene, &menu_cursor, &battle.enemy_index, &battle.hero_guard, &battle.enemy_guard, &hero);
+    const std::vector<Draw> draws = run_handler(scene_reset);
 
     EXPECT_EQ(scene, SceneTitle);
     EXPECT_EQ(menu_cursor, 0);
@@ -169,6 +170,6 @@ TEST_F(BattleSetup, ResetRollsTheNextHeroAndGoesBackToTheFirstEnemy) {
     EXPECT_EQ(battle.enemy_guard, 0);
     EXPECT_EQ(battle.last_roll, 77);
     EXPECT_EQ(battle.special_gauge, 12);
-    EXPECT_TRUE(take_pending_draws().empty());
+    EXPECT_TRUE(draws.empty());
     expect_hero(hero, hero_from_draws(5));
 }

@@ -1,5 +1,5 @@
 #include "battle_screen.h"
-#include "battle_fixture.h"
+#include "actions_fixture.h"
 #include "kit.h"
 
 namespace {
@@ -14,7 +14,7 @@ std::vector<Draw> status_draws(const std::string& enemy, const std::string& enem
 }
 }  // namespace
 
-class BattleScreen : public KitTest {};
+class BattleScreen : public SceneTest {};
 
 TEST_F(BattleScreen, StatusDisplayTextsPositionsAndOrder) {
     const int red = kit_get_color(255, 0, 0);  // not the kit's default, so a lost colour shows
@@ -57,15 +57,14 @@ TEST_F(BattleScreen, OneIconPerSideByStatusHeroFirstEnemyPictureLast) {
 }
 
 TEST_F(BattleScreen, CurrentBattleReadsTheRowAtTheEnemyIndex) {
-    const HeroStats hero{791, 37, 74, 30, 19};
-    BattleState battle{};
+    hero = HeroStats{791, 37, 74, 30, 19};
     battle.enemy_index = 2;
     battle.enemy_hp = 399;
     battle.hero_hp = 790;
     battle.hero_mp = 36;
     battle.special_gauge = 3;
     battle.enemy_status = StatusSleep;
-    draw_current_battle_status(battle, hero, enemy_table, images, text_colour);
+    draw_current_battle_status(context(KeyHold{}));
     EXPECT_EQ(take_pending_draws(),
               status_draws("アスモデウス", "ＨＰ　399／400", "ＨＰ　790／791", "ＭＰ　36／37", "必殺　3／30",
                            {picture(60, 90, "image\\眠り.btr")}, "image\\アスモデウス.btr"));
@@ -73,7 +72,7 @@ TEST_F(BattleScreen, CurrentBattleReadsTheRowAtTheEnemyIndex) {
 
 TEST_F(BattleScreen, BackgroundAndMessageLines) {
     const int red = kit_get_color(255, 0, 0);
-    draw_battle_background(images.battle_back);
+    draw_battle_background(context(KeyHold{}));
     draw_message_line(1, red, "%s!", enemy_table[0].name);
     draw_message_line(2, red, "%d damage", -7);
     draw_message_line(3, red, "%s", "third");

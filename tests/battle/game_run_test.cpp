@@ -8,6 +8,7 @@
 #include "kit.h"
 #include "kit_record.h"
 #include "scene_context.h"
+#include "scene_table.h"
 #include "winbase.h"
 
 namespace {
@@ -158,13 +159,11 @@ TEST_F(GameRunTest, AKitThatCannotStartEndsWithMinusOneAndNothingElse) {
 class FrameLoopTest : public KitTest {
   protected:
     GameRun run(const std::vector<std::vector<int>>& keys) {
-        SceneHandler handlers[SceneCodeLimit];
-        fill_scene_handlers(handlers);
         const SceneContext context{&scene, &menu_cursor, key_hold, text_colour, &images, &hero, enemy_table, &battle};
         return run_frames(keys, 100, [&] {
             // Start-up's message pass, which lets the first frame see its keys.
             kit_process_messages();
-            run_frame_loop(context, key_hold, handlers);
+            run_frame_loop(context, key_hold);
             return 0;
         });
     }
@@ -211,13 +210,11 @@ TEST_F(FrameLoopTest, ClearedAndGameOverLeadThroughOneBlankFrameToANewGame) {
 }
 
 TEST(SceneTable, EveryDefinedCodeHasAHandlerAndTheGapsHaveNone) {
-    SceneHandler handlers[SceneCodeLimit];
-    fill_scene_handlers(handlers);
     int defined = 0;
     for (SceneCode code = 0; code < SceneCodeLimit; ++code) {
         const bool gap = code == 56 || code == 59 || (code >= 71 && code <= 79);
-        EXPECT_EQ(handlers[code] == nullptr, gap) << "scene " << code;
-        if (handlers[code] != nullptr) ++defined;
+        EXPECT_EQ(scene_handler(code) == nullptr, gap) << "scene " << code;
+        if (scene_handler(code) != nullptr) ++defined;
     }
     EXPECT_EQ(defined, 75);
 }

@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "battle_fixture.h"
+#include "actions_fixture.h"
 #include "screens.h"
 
 namespace {
@@ -35,7 +35,7 @@ KeyHold keys_of(std::initializer_list<int> pressed, std::initializer_list<int> h
 }
 }  // namespace
 
-class Screens : public KitTest {};
+class Screens : public SceneTest {};
 
 TEST_F(Screens, TitleActsOnTheFirstCaseThatAppliesAfterItsWait) {
     struct Case {
@@ -60,14 +60,13 @@ TEST_F(Screens, TitleActsOnTheFirstCaseThatAppliesAfterItsWait) {
     int frames = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        SceneCode scene = SceneTitle;
-        int cursor = c.cursor;
-        scene_title(&scene, &cursor, c.keys.hold, images);
+        scene = SceneTitle;
+        menu_cursor = c.cursor;
+        const std::vector<Draw> draws = run_handler(scene_title, c.keys);
         ++frames;
-        EXPECT_EQ(cursor, c.cursor_after);
+        EXPECT_EQ(menu_cursor, c.cursor_after);
         EXPECT_STREQ(scene_name(scene), scene_name(c.scene_after));
-        EXPECT_EQ(take_pending_draws(),
-                  (std::vector<Draw>{picture(0, 0, "image\\opening.btr"), arrows[c.cursor_after]}));
+        EXPECT_EQ(draws, (std::vector<Draw>{picture(0, 0, "image\\opening.btr"), arrows[c.cursor_after]}));
         EXPECT_EQ(sleep_calls(), frames);
         EXPECT_EQ(draws_before_last_sleep(), 0);
     }
@@ -75,23 +74,21 @@ TEST_F(Screens, TitleActsOnTheFirstCaseThatAppliesAfterItsWait) {
 }
 
 TEST_F(Screens, HelpPagesLeadForwardToTheHubOnItsNextBattle) {
-    SceneCode scene = SceneHowToPlay1;
-    int cursor = 0;
-    scene_how_to_play_1(&scene, &cursor, keys_of({}, {KeyZ}).hold, images);
+    scene = SceneHowToPlay1;
+    menu_cursor = 0;
+    const Draw help_1 = picture(0, 0, "image\\HOW_TO_PLAY.btr");
+    EXPECT_EQ(run_handler(scene_how_to_play_1, keys_of({}, {KeyZ})), std::vector<Draw>{help_1});
     EXPECT_EQ(scene, SceneHowToPlay1);
-    EXPECT_EQ(cursor, 1);
-    scene_how_to_play_1(&scene, &cursor, keys_of({KeyZ}).hold, images);
+    EXPECT_EQ(menu_cursor, 1);
+    EXPECT_EQ(run_handler(scene_how_to_play_1, keys_of({KeyZ})), std::vector<Draw>{help_1});
     EXPECT_EQ(scene, SceneHowToPlay2);
-    EXPECT_EQ(take_pending_draws(),
-              (std::vector<Draw>{picture(0, 0, "image\\HOW_TO_PLAY.btr"), picture(0, 0, "image\\HOW_TO_PLAY.btr")}));
 
-    scene_how_to_play_2(&scene, keys_of({}, {KeyZ}).hold, images);
+    const Draw help_2 = picture(0, 0, "image\\HOW_TO_PLAY_2.btr");
+    EXPECT_EQ(run_handler(scene_how_to_play_2, keys_of({}, {KeyZ})), std::vector<Draw>{help_2});
     EXPECT_EQ(scene, SceneHowToPlay2);
-    scene_how_to_play_2(&scene, keys_of({KeyZ}).hold, images);
+    EXPECT_EQ(run_handler(scene_how_to_play_2, keys_of({KeyZ})), std::vector<Draw>{help_2});
     EXPECT_EQ(scene, SceneInterval);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{picture(0, 0, "image\\HOW_TO_PLAY_2.btr"),
-                                                       picture(0, 0, "image\\HOW_TO_PLAY_2.btr")}));
-    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(menu_cursor, 1);
 }
 
 TEST_F(Screens, HubMovesOrEntersOnTheFirstCaseThatApplies) {
@@ -115,61 +112,58 @@ TEST_F(Screens, HubMovesOrEntersOnTheFirstCaseThatApplies) {
                             picture(523, 398, "image\\yazirushi_ue.btr")};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-        SceneCode scene = SceneInterval;
-        int cursor = c.cursor;
-        scene_interval(&scene, &cursor, c.keys.hold, images);
-        EXPECT_EQ(cursor, c.cursor_after);
+        scene = SceneInterval;
+        menu_cursor = c.cursor;
+        const std::vector<Draw> draws = run_handler(scene_interval, c.keys);
+        EXPECT_EQ(menu_cursor, c.cursor_after);
         EXPECT_STREQ(scene_name(scene), scene_name(c.scene_after));
         std::vector<Draw> expected{picture(0, 0, "image\\interval_b.btr")};
         if (c.cursor_after >= 0 && c.cursor_after <= 2) expected.push_back(arrows[c.cursor_after]);
-        EXPECT_EQ(take_pending_draws(), expected);
+        EXPECT_EQ(draws, expected);
     }
 }
 
 TEST_F(Screens, ShopReadsItsPictureEveryFrameAndReturnsToTheHubOnTheShop) {
-    SceneCode scene = SceneShop;
-    int cursor = 0;
-    scene_shop(&scene, &cursor, keys_of({}, {KeyZ}).hold);
+    scene = SceneShop;
+    menu_cursor = 0;
+    EXPECT_EQ(run_handler(scene_shop, keys_of({}, {KeyZ})), std::vector<Draw>{picture(0, 0, "image\\bukiya.bmp")});
     EXPECT_EQ(scene, SceneShop);
-    EXPECT_EQ(take_pending_draws(), std::vector<Draw>{picture(0, 0, "image\\bukiya.bmp")});
     const uint32_t shop_colour = back_buffer_pixel(0, 0);
 
     // The file is read again: a picture put in its place shows in the next frame.
     replace_picture("bukiya.bmp", "kyoukai.btr");
-    scene_shop(&scene, &cursor, keys_of({KeyZ}).hold);
+    run_handler(scene_shop, keys_of({KeyZ}));
     EXPECT_NE(back_buffer_pixel(0, 0), shop_colour);
     EXPECT_EQ(scene, SceneInterval);
-    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(menu_cursor, 0);
 }
 
 TEST_F(Screens, ChurchNeedsTwoPressesPageThenHub) {
-    SceneCode scene = SceneChurch;
-    int cursor = 0;
-    update_church_screen(&cursor, keys_of({}, {KeyZ}).hold, &scene);
-    EXPECT_EQ(cursor, 0);
-    update_church_screen(&cursor, keys_of({KeyZ}).hold, &scene);
-    EXPECT_EQ(cursor, 1);
+    scene = SceneChurch;
+    menu_cursor = 0;
+    const std::vector<Draw> first_page{picture(0, 0, "image\\kyoukai.btr")};
+    const std::vector<Draw> second_page{picture(0, 0, "image\\kyoukai_b.btr")};
+    EXPECT_EQ(run_handler(scene_church, keys_of({}, {KeyZ})), first_page);
+    EXPECT_EQ(menu_cursor, 0);
+    EXPECT_EQ(run_handler(scene_church, keys_of({KeyZ})), first_page);
+    EXPECT_EQ(menu_cursor, 1);
     EXPECT_EQ(scene, SceneChurch);
-    update_church_screen(&cursor, keys_of({}, {KeyZ}).hold, &scene);
+    EXPECT_EQ(run_handler(scene_church, keys_of({}, {KeyZ})), second_page);
     EXPECT_EQ(scene, SceneChurch);
-    update_church_screen(&cursor, keys_of({KeyZ}).hold, &scene);
-    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(run_handler(scene_church, keys_of({KeyZ})), second_page);
+    EXPECT_EQ(menu_cursor, 0);
     EXPECT_EQ(scene, SceneInterval);
-    EXPECT_EQ(take_pending_draws(),
-              (std::vector<Draw>{picture(0, 0, "image\\kyoukai.btr"), picture(0, 0, "image\\kyoukai.btr"),
-                                 picture(0, 0, "image\\kyoukai_b.btr"), picture(0, 0, "image\\kyoukai_b.btr")}));
 }
 
 TEST_F(Screens, ClearedAndGameOverWaitForAFreshZ) {
     for (int game_over = 0; game_over < 2; ++game_over) {
         const SceneCode own = game_over ? SceneGameOver : SceneCleared;
-        const auto run = game_over ? scene_game_over : scene_cleared;
-        SceneCode scene = own;
-        run(&scene, keys_of({KeyDown}, {KeyZ}).hold, images);
+        const SceneHandler run = game_over ? scene_game_over : scene_cleared;
+        const std::vector<Draw> shown{picture(0, 0, game_over ? "image\\GAMEOVER.btr" : "image\\CLIAR.btr")};
+        scene = own;
+        EXPECT_EQ(run_handler(run, keys_of({KeyDown}, {KeyZ})), shown);
         EXPECT_EQ(scene, own);
-        run(&scene, keys_of({KeyZ}).hold, images);
+        EXPECT_EQ(run_handler(run, keys_of({KeyZ})), shown);
         EXPECT_EQ(scene, SceneReset);
-        const Draw shown = picture(0, 0, game_over ? "image\\GAMEOVER.btr" : "image\\CLIAR.btr");
-        EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{shown, shown}));
     }
 }

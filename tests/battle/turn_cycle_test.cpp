@@ -1,9 +1,8 @@
 #include <cstring>
 
+#include "actions_fixture.h"
 #include "battle_data.h"
-#include "battle_fixture.h"
 #include "battle_screen.h"
-#include "kit_record.h"
 #include "turn_cycle.h"
 
 namespace {
@@ -60,33 +59,27 @@ KeyHold z_held() { return KeyHold{}.held(KeyZ); }
 }  // namespace
 
 // A battle against row 1 just set up, with the pictures of the kit fixture.
-class TurnCycle : public KitTest {
+class TurnCycle : public SceneTest {
   protected:
     void SetUp() override {
-        KitTest::SetUp();
+        SceneTest::SetUp();
+        hero = HeroStats{791, 37, 74, 30, 19};
         battle.enemy_index = 1;
-        SceneCode scene = SceneBattleSetup;
-        scene_battle_setup(&scene, &battle, hero, enemy_table, images.battle_back);
-        take_pending_draws();
-        view = BattleView{&hero, enemy_table, &images, text_colour};
+        run_handler(scene_battle_setup);
     }
 
     std::vector<Draw> status_now() {
         take_pending_draws();
-        draw_current_battle_status(battle, hero, enemy_table, images, text_colour);
+        draw_current_battle_status(context(KeyHold{}));
         return take_pending_draws();
     }
-
-    HeroStats hero{791, 37, 74, 30, 19};
-    BattleState battle{};
-    BattleView view{};
 };
 
 TEST_F(TurnCycle, MessageScenesWaitForAFreshZ) {
     struct Case {
         const char* name;
         SceneCode next;
-        void (*run)(SceneCode*, const int*, const BattleState&, const BattleView&);
+        SceneHandler run;
     };
     const Case cases[] = {
         {"encounter", SceneHeroTurnBanner, scene_encounter},
@@ -96,12 +89,12 @@ TEST_F(TurnCycle, MessageScenesWaitForAFreshZ) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneCode scene = SceneEncounter;
+        scene = SceneEncounter;
         const BattleState before = battle;
-        c.run(&scene, none().hold, battle, view);
-        c.run(&scene, z_held().hold, battle, view);
+        run_handler(c.run, none());
+        run_handler(c.run, z_held());
         EXPECT_EQ(scene, SceneEncounter);
-        c.run(&scene, z_pressed().hold, battle, view);
+        run_handler(c.run, z_pressed());
         EXPECT_STREQ(scene_name(scene), scene_name(c.next));
         EXPECT_EQ(std::memcmp(&before, &battle, sizeof battle), 0);
     }
@@ -116,33 +109,22 @@ TEST_F(TurnCycle, WhatEachSceneDraws) {
         head.insert(head.end(), tail.begin(), tail.end());
         return head;
     };
-    SceneCode scene = 0;
-    int enemy_index = battle.enemy_index;
-    int gauge = battle.special_gauge;
-    int guard = 0;
+    ASSERT_EQ(battle.special_gauge, 0);
 
-    scene_encounter(&scene, none().hold, battle, view);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{background, text(25, 350, "ベルフェゴールがあらわれた")}));
-    scene_victory(&scene, &enemy_index, none().hold, battle, view);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{background, text(25, 350, "ベルフェゴールに勝った")}));
-    scene_defeat(&scene, none().hold, battle, view);
-    EXPECT_EQ(take_pending_draws(), (std::vector<Draw>{background, text(25, 350, "ベルフェゴールに負けた")}));
+    EXPECT_EQ(run_handler(scene_encounter),
+              (std::vector<Draw>{background, text(25, 350, "ベルフェゴールがあらわれた")}));
+    EXPECT_EQ(run_handler(scene_victory), (std::vector<Draw>{background, text(25, 350, "ベルフェゴールに勝った")}));
+    EXPECT_EQ(run_handler(scene_defeat), (std::vector<Draw>{background, text(25, 350, "ベルフェゴールに負けた")}));
 
-    scene_hero_turn_banner(&scene, none().hold, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {text(25, 350, "自分のターン")}));
-    scene_enemy_turn_banner(&scene, none().hold, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {text(25, 350, "敵のターン")}));
+    EXPECT_EQ(run_handler(scene_hero_turn_banner), with({background}, status, {text(25, 350, "自分のターン")}));
+    EXPECT_EQ(run_handler(scene_enemy_turn_banner), with({background}, status, {text(25, 350, "敵のターン")}));
 
-    scene_after_hero_action(&scene, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {}));
-    scene_after_enemy_action(&scene, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {}));
-    scene_enemy_turn_start(&scene, &guard, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {}));
+    EXPECT_EQ(run_handler(scene_after_hero_action), with({background}, status, {}));
+    EXPECT_EQ(run_handler(scene_after_enemy_action), with({background}, status, {}));
+    EXPECT_EQ(run_handler(scene_enemy_turn_start), with({background}, status, {}));
     // The gauge steps after the status display: this frame still shows the old value.
-    scene_hero_turn_start(&scene, &gauge, &guard, battle, view);
-    EXPECT_EQ(take_pending_draws(), with({background}, status, {}));
-    EXPECT_EQ(gauge, 1);
+    EXPECT_EQ(run_handler(scene_hero_turn_start), with({background}, status, {}));
+    EXPECT_EQ(battle.special_gauge, 1);
 }
 
 TEST_F(TurnCycle, AfterActionJudgesTheSideJustActedUponFirst) {
@@ -166,11 +148,11 @@ TEST_F(TurnCycle, AfterActionJudgesTheSideJustActedUponFirst) {
         SCOPED_TRACE(testing::Message() << "hero " << c.hero_hp << " enemy " << c.enemy_hp);
         battle.hero_hp = c.hero_hp;
         battle.enemy_hp = c.enemy_hp;
-        SceneCode scene = SceneAfterHeroAction;
-        scene_after_hero_action(&scene, battle, view);
+        scene = SceneAfterHeroAction;
+        run_handler(scene_after_hero_action);
         EXPECT_STREQ(scene_name(scene), scene_name(c.after_hero));
         scene = SceneAfterEnemyAction;
-        scene_after_enemy_action(&scene, battle, view);
+        run_handler(scene_after_enemy_action);
         EXPECT_STREQ(scene_name(scene), scene_name(c.after_enemy));
     }
 }
@@ -191,14 +173,14 @@ TEST_F(TurnCycle, TurnStartsGoByStatus) {
         SCOPED_TRACE(c.status);
         battle.hero_status = c.status;
         battle.enemy_status = StatusNone;
-        SceneCode scene = SceneHeroTurnStart;
-        scene_hero_turn_start(&scene, &battle.special_gauge, &battle.hero_guard, battle, view);
+        scene = SceneHeroTurnStart;
+        run_handler(scene_hero_turn_start);
         EXPECT_STREQ(scene_name(scene), scene_name(c.hero_next));
 
         battle.hero_status = StatusNone;
         battle.enemy_status = c.status;
         scene = SceneEnemyTurnStart;
-        scene_enemy_turn_start(&scene, &battle.enemy_guard, battle, view);
+        run_handler(scene_enemy_turn_start);
         EXPECT_STREQ(scene_name(scene), scene_name(c.enemy_next));
     }
     // Statuses are only read here; curing them belongs to the status scenes.
@@ -207,59 +189,55 @@ TEST_F(TurnCycle, TurnStartsGoByStatus) {
 
 TEST_F(TurnCycle, GaugeRisesOncePerHeroTurnStartAndStopsAt30) {
     for (int turn = 1; turn <= 35; ++turn) {
-        SceneCode scene = SceneHeroTurnStart;
-        scene_hero_turn_start(&scene, &battle.special_gauge, &battle.hero_guard, battle, view);
+        run_handler(scene_hero_turn_start);
         ASSERT_EQ(battle.special_gauge, turn < 30 ? turn : 30);
         // The enemy has no gauge.
-        scene_enemy_turn_start(&scene, &battle.enemy_guard, battle, view);
+        run_handler(scene_enemy_turn_start);
         ASSERT_EQ(battle.special_gauge, turn < 30 ? turn : 30);
     }
-    take_pending_draws();
     // A gauge above the limit is left alone, never raised further.
     battle.special_gauge = 31;
-    SceneCode scene = SceneHeroTurnStart;
-    scene_hero_turn_start(&scene, &battle.special_gauge, &battle.hero_guard, battle, view);
+    run_handler(scene_hero_turn_start);
     EXPECT_EQ(battle.special_gauge, 31);
 }
 
 TEST_F(TurnCycle, EachGuardLastsUntilItsOwnSidesNextTurnStart) {
-    SceneCode scene = 0;
     battle.hero_guard = 1;  // the hero defended
-    scene_after_hero_action(&scene, battle, view);
-    scene_enemy_turn_banner(&scene, z_pressed().hold, battle, view);
-    scene_enemy_turn_start(&scene, &battle.enemy_guard, battle, view);
-    scene_after_enemy_action(&scene, battle, view);
+    run_handler(scene_after_hero_action);
+    run_handler(scene_enemy_turn_banner, z_pressed());
+    run_handler(scene_enemy_turn_start);
+    run_handler(scene_after_enemy_action);
     EXPECT_EQ(battle.hero_guard, 1);  // through the enemy's turn
     battle.enemy_guard = 1;           // say the enemy defended too
-    scene_hero_turn_banner(&scene, z_pressed().hold, battle, view);
-    scene_hero_turn_start(&scene, &battle.special_gauge, &battle.hero_guard, battle, view);
+    run_handler(scene_hero_turn_banner, z_pressed());
+    run_handler(scene_hero_turn_start);
     EXPECT_EQ(battle.hero_guard, 0);
     EXPECT_EQ(battle.enemy_guard, 1);  // through the hero's turn
-    scene_after_hero_action(&scene, battle, view);
-    scene_enemy_turn_start(&scene, &battle.enemy_guard, battle, view);
+    run_handler(scene_after_hero_action);
+    run_handler(scene_enemy_turn_start);
     EXPECT_EQ(battle.enemy_guard, 0);
 
     // An enemy beaten while guarding does not start the next battle guarded.
     battle.enemy_guard = 1;
-    scene_battle_setup(&scene, &battle, hero, enemy_table, images.battle_back);
+    run_handler(scene_battle_setup);
     EXPECT_EQ(battle.enemy_guard, 0);
 }
 
 TEST_F(TurnCycle, VictoryLeadsToTheHubWithTheNextEnemyAndAfterTheFourthToTheCleared) {
     for (int index = 0; index < BattlesPerGame; ++index) {
         SCOPED_TRACE(index);
-        SceneCode scene = SceneVictory;
-        int enemy_index = index;
-        scene_victory(&scene, &enemy_index, z_held().hold, battle, view);
+        scene = SceneVictory;
+        battle.enemy_index = index;
+        run_handler(scene_victory, z_held());
         EXPECT_EQ(scene, SceneVictory);
-        EXPECT_EQ(enemy_index, index);
-        scene_victory(&scene, &enemy_index, z_pressed().hold, battle, view);
+        EXPECT_EQ(battle.enemy_index, index);
+        run_handler(scene_victory, z_pressed());
         if (index < 3) {
             EXPECT_EQ(scene, SceneInterval);
-            EXPECT_EQ(enemy_index, index + 1);
+            EXPECT_EQ(battle.enemy_index, index + 1);
         } else {
             EXPECT_EQ(scene, SceneCleared);
-            EXPECT_EQ(enemy_index, 3);
+            EXPECT_EQ(battle.enemy_index, 3);
         }
     }
 }
