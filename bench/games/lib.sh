@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts of bench/games: a private Xvfb display under openbox, copies of the games in a
 # scratch folder, and the CPU, wake-up and memory figures of running processes read from /proc.
 # Source it from a bash script run in a build folder (build/ci, or a release build configured with
@@ -23,6 +24,8 @@ bench_cleanup() {
 trap bench_cleanup EXIT
 
 BENCH_BUILD=$(cd "${BENCH_BUILD:-$PWD}" && pwd)
+BENCH_SECONDS=${BENCH_SECONDS:-2} # length of one measurement
+BENCH_SETTLE=${BENCH_SETTLE:-0.5} # pause after a change of state, before measuring
 bench_first_frame=$BENCH_BUILD/bench/games/first_frame
 bench_sdl_window=$BENCH_BUILD/bench/games/sdl_window
 for tool in "$bench_first_frame" "$bench_sdl_window"; do
@@ -45,10 +48,10 @@ bench_copy_game() {
   echo "$E2E_WORK/$name"
 }
 
-# bench_start_desktop [WIDTHxHEIGHT]: Xvfb and openbox, as a plain desktop: windows framed, stacked,
-# focused and minimised by a window manager.
+# bench_start_desktop: Xvfb and openbox, as a plain desktop: windows framed, stacked, focused and
+# minimised by a window manager; a screen wide enough for a game and the minimal program side by side.
 bench_start_desktop() {
-  e2e_start_display "${1:-2560x1440}" 2>/dev/null
+  e2e_start_display 2560x1440 2>/dev/null
   e2e_start openbox "$E2E_WORK" openbox --sm-disable
   local tries=0
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
@@ -118,9 +121,6 @@ bench_wait_for_picture() {
   e2e_fail "the $name screen does not show $(basename "$picture")"
 }
 
-BENCH_SECONDS=${BENCH_SECONDS:-2}  # length of one measurement
-BENCH_SETTLE=${BENCH_SETTLE:-0.5}  # pause after a change of state, before measuring
-
 # bench_start_yardsticks WIDTH HEIGHT: the minimal SDL program idle twice over beside the game, its
 # window surface plain (no GL) at the top-left corner and left to SDL (GL) below it. Sets
 # bench_yardstick_pids and bench_yardstick_windows.
@@ -148,8 +148,9 @@ bench_table_header() {
 
 # bench_row SCREEN STATE GAME_PID: one line of the table.
 bench_row() {
-  local figures
-  figures=($(bench_rates "$BENCH_SECONDS" "$3" "${bench_yardstick_pids[@]}" "$E2E_XVFB_PID"))
+  local measured figures
+  measured=$(bench_rates "$BENCH_SECONDS" "$3" "${bench_yardstick_pids[@]}" "$E2E_XVFB_PID")
+  read -r -a figures <<<"$measured"
   printf '%-8s %-10s |' "$1" "$2"
   printf ' %7s %8s %7s |' "${figures[@]:0:9}"
   printf ' %6s\n' "${figures[9]}"

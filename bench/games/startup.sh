@@ -7,6 +7,7 @@
 # The minimal program runs twice over: with SDL's default window surface (backed by a GL texture where
 # SDL finds GL) and with a plain one (no GL context).
 set -euo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 runs=${1:-7}

@@ -4,6 +4,7 @@
 # window of the same size, under Xvfb and openbox. Run it in a build folder; prints one table.
 # BENCH_SECONDS sets the length of each measurement (default 2).
 set -euo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 game=$(bench_copy_game tilvex)
