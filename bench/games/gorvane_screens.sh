@@ -12,7 +12,7 @@ bench_start_desktop
 bench_start_yardsticks 640 480
 e2e_start gorvane "$game" ./Gorvane
 pid=$E2E_LAST_PID
-window=$(e2e_wait_window Gorvane)
+window=$(bench_window_of "$pid")
 
 # next_screen NAME PICTURE: Z held until the next screen shows (the title reads the keyboard only five
 # times a second), then let go.

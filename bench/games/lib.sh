@@ -52,12 +52,24 @@ bench_copy_game() {
 # minimised by a window manager; a screen wide enough for a game and the minimal program side by side.
 bench_start_desktop() {
   e2e_start_display 2560x1440 2>/dev/null
-  e2e_start openbox "$E2E_WORK" openbox --sm-disable
+  # A window mapped while openbox is still starting may never be managed (nor shown): wait for the
+  # command openbox runs once it has started.
+  e2e_start openbox "$E2E_WORK" openbox --sm-disable --startup "touch $E2E_WORK/openbox-ready"
   local tries=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    ((++tries > 100)) && e2e_fail "openbox did not start"
+  until [[ -e "$E2E_WORK/openbox-ready" ]]; do
+    ((++tries > 200)) && e2e_fail "openbox did not start"
     sleep 0.05
   done
+}
+
+# bench_window_of PID: prints the id of the process's visible window once it has one (20 s at most).
+bench_window_of() {
+  local tries=0 id
+  until id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; do
+    ((++tries > 400)) && e2e_fail "process $1 showed no window within 20 s"
+    sleep 0.05
+  done
+  echo "$id"
 }
 
 # The versions the figures were taken with, on one line.
@@ -131,7 +143,7 @@ bench_start_yardsticks() {
   for mode in plain default; do
     e2e_start "sdl-$mode" "$E2E_WORK" "$bench_sdl_window" "$1" "$2" "$mode" 0 "$y"
     bench_yardstick_pids+=("$E2E_LAST_PID")
-    bench_yardstick_windows+=("$(e2e_wait_window "SDL window ($mode)")")
+    bench_yardstick_windows+=("$(bench_window_of "$E2E_LAST_PID")")
     y=$(($2 + 100))
   done
 }
@@ -157,10 +169,10 @@ bench_row() {
 }
 
 # bench_states SCREEN GAME_WINDOW GAME_PID: three rows for one screen of the game: in front with the
-# keyboard focus, all windows minimised, all covered by a window that has the focus. Leaves the game in
+# keyboard focus, all windows minimised, all covered by a window as large as the screen that has the focus. Leaves the game in
 # front with the focus.
 bench_states() {
-  local screen=$1 game_window=$2 game_pid=$3 window cover cover_pid
+  local screen=$1 game_window=$2 game_pid=$3 window width height cover cover_pid
   xdotool windowactivate --sync "$game_window" 2>/dev/null
   sleep "$BENCH_SETTLE"
   bench_row "$screen" shown "$game_pid"
@@ -170,9 +182,10 @@ bench_states() {
   bench_row "$screen" minimised "$game_pid"
 
   for window in "${bench_yardstick_windows[@]}" "$game_window"; do xdotool windowactivate --sync "$window" 2>/dev/null; done
-  e2e_start cover "$E2E_WORK" xlogo -geometry "$(xdpyinfo | awk '/dimensions:/ { print $2 }')+0+0"
+  read -r width height < <(xdpyinfo | awk '/dimensions:/ { sub(/x/, " ", $2); print $2 }')
+  e2e_start cover "$E2E_WORK" "$bench_sdl_window" "$width" "$height" plain 0 0
   cover_pid=$E2E_LAST_PID
-  cover=$(e2e_wait_window xlogo)
+  cover=$(bench_window_of "$cover_pid")
   xdotool windowactivate --sync "$cover" 2>/dev/null
   sleep "$BENCH_SETTLE"
   bench_row "$screen" covered "$game_pid"

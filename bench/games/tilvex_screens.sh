@@ -12,7 +12,7 @@ bench_start_desktop
 bench_start_yardsticks 720 480
 e2e_start tilvex "$game" ./Tilvex
 pid=$E2E_LAST_PID
-window=$(e2e_wait_window Tilvex)
+window=$(bench_window_of "$pid")
 
 # expect_picture NAME PICTURE X Y: the window shows the bitmap's pixel at (X, Y).
 expect_picture() {
