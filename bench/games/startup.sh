@@ -71,7 +71,7 @@ for name in "${names[@]}"; do
   printf '%-26s %7.1f %7.1f %7.1f' "${label[$name]}" "$(median <<<"${times[$name]}")" \
     "$(lowest <<<"${times[$name]}")" "$(highest <<<"${times[$name]}")"
   if [[ -n "${baseline[$name]:-}" ]]; then
-    printf '   %-18s %-18s' "$(ratio "$name" "${baseline[$name]}")" "$(ratio "$name" "${plain_baseline[$name]}")"
+    printf '   %-18s %s' "$(ratio "$name" "${baseline[$name]}")" "$(ratio "$name" "${plain_baseline[$name]}")"
   fi
   printf '\n'
 done
