@@ -3,17 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "common/paired.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "resources.h"
@@ -82,32 +80,20 @@ int load(const char* name, const Picture& p, int w, int h) {
     return kit_load_image((std::string("image\\") + name).c_str(), 0);
 }
 
-// Times each draw and, right after it, one memcpy of a screen; the ratio of the fastest of each
-// ("vs_memcpy") holds up on a busy machine, where averages wander.
+// Times each draw beside one memcpy of a screen; "vs_memcpy" is the ratio of the fastest of each.
 template <typename Draw>
 void run(benchmark::State& state, Draw draw) {
-    static std::vector<uint16_t> from(ScreenBytes / 2, 0x1234), to(ScreenBytes / 2);
-    double best_draw = 1e18, best_copy = 1e18;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        draw();
-        benchmark::ClobberMemory();
-        auto drawn = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), ScreenBytes);
-        benchmark::ClobberMemory();
-        auto copied = std::chrono::steady_clock::now();
-        double draw_ns = std::chrono::duration<double, std::nano>(drawn - start).count();
-        double copy_ns = std::chrono::duration<double, std::nano>(copied - drawn).count();
-        state.SetIterationTime(draw_ns * 1e-9);
-        best_draw = std::min(best_draw, draw_ns);
-        best_copy = std::min(best_copy, copy_ns);
-    }
-    state.counters["vs_memcpy"] = best_draw / best_copy;
+    CopyBuffers baseline = copy_buffers_make(ScreenBytes);
+    const PairedBest best = run_paired(state, draw, [&] { copy_buffers_copy(baseline); });
+    copy_buffers_free(baseline);
+    state.counters["vs_memcpy"] = best.work_ns / best.baseline_ns;
 }
 
+// The yardstick against itself: a second pair of buffers of the same layout reads 1.0 when the pairing is fair.
 void ScreenMemcpy(benchmark::State& state) {
-    std::vector<uint16_t> from(ScreenBytes / 2, 0x1234), to(ScreenBytes / 2);
-    run(state, [&] { std::memcpy(to.data(), from.data(), ScreenBytes); });
+    CopyBuffers own = copy_buffers_make(ScreenBytes);
+    run(state, [&] { copy_buffers_copy(own); });
+    copy_buffers_free(own);
 }
 
 void KitDrawOpaqueFullScreen(benchmark::State& state) {
@@ -150,26 +136,14 @@ void SdlBlitColourKeyRle(benchmark::State& state) {
     run(state, [&] { sdl.blit(); });
 }
 
-// The kit's draw and SDL's blit of the half-black picture in turns: "vs_sdl" is the ratio of the fastest
-// of each (below 1: the kit is faster).
+// The kit's draw and SDL's blit of the half-black picture side by side: "vs_sdl" is the ratio of the
+// fastest of each (below 1: the kit is faster).
 void KitHalfBlackVsSdl(benchmark::State& state) {
     static int handle = load("half.btr", half_black(640, 480), 640, 480);
     SdlHalfBlack sdl;
-    double best_kit = 1e18, best_sdl = 1e18;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        kit_draw_image(0, 0, handle, 1);
-        benchmark::ClobberMemory();
-        auto drawn = std::chrono::steady_clock::now();
-        sdl.blit();
-        benchmark::ClobberMemory();
-        auto blitted = std::chrono::steady_clock::now();
-        double kit_ns = std::chrono::duration<double, std::nano>(drawn - start).count();
-        state.SetIterationTime(kit_ns * 1e-9);
-        best_kit = std::min(best_kit, kit_ns);
-        best_sdl = std::min(best_sdl, std::chrono::duration<double, std::nano>(blitted - drawn).count());
-    }
-    state.counters["vs_sdl"] = best_kit / best_sdl;
+    const PairedBest best = run_paired(
+        state, [] { kit_draw_image(0, 0, handle, 1); }, [&] { sdl.blit(); });
+    state.counters["vs_sdl"] = best.work_ns / best.baseline_ns;
 }
 
 // A battle frame: clear, background, menu picture, arrow, the six status texts, two status icons, the

@@ -3,10 +3,10 @@
 // beside it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
+#include <cstddef>
+#include <cstdint>
 
+#include "common/paired.h"
 #include "host_headless.h"
 #include "win32.h"
 #include "win32_testing.h"
@@ -17,25 +17,14 @@ constexpr int Width = 720;
 constexpr int Height = 480;
 constexpr size_t FrameBytes = static_cast<size_t>(Width) * Height * 4;
 
-// Runs body per iteration, each time next to a memcpy of one frame, and reports the body's time as a
-// multiple of the memcpy's: both see the same machine at the same moment.
+// Times body beside one memcpy of a frame. The printed time is the body's alone; x_memcpy is the ratio of
+// the fastest of each, as both see the same machine at the same moment.
 template <typename Body>
 void measure(benchmark::State& state, Body body) {
-    static std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
-    double spent = 0;
-    double copying = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        benchmark::ClobberMemory();
-        const auto middle = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), FrameBytes);
-        benchmark::ClobberMemory();
-        const auto end = std::chrono::steady_clock::now();
-        spent += std::chrono::duration<double>(middle - start).count();
-        copying += std::chrono::duration<double>(end - middle).count();
-    }
-    state.counters["x_memcpy"] = spent / copying;
+    CopyBuffers baseline = copy_buffers_make(FrameBytes);
+    const PairedBest best = run_paired(state, body, [&] { copy_buffers_copy(baseline); });
+    copy_buffers_free(baseline);
+    state.counters["x_memcpy"] = best.work_ns / best.baseline_ns;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(FrameBytes));
 }
 
@@ -46,9 +35,11 @@ HDC memory_surface(int width, int height) {
     return dc;
 }
 
+// The yardstick against a second pair of buffers of the same layout: 1.0 when the pairing is fair.
 void BM_Memcpy(benchmark::State& state) {
-    std::vector<uint32_t> from(FrameBytes / 4, 0x123456), to(FrameBytes / 4);
-    measure(state, [&] { std::memcpy(to.data(), from.data(), FrameBytes); });
+    CopyBuffers own = copy_buffers_make(FrameBytes);
+    measure(state, [&] { copy_buffers_copy(own); });
+    copy_buffers_free(own);
 }
 
 void blit_benchmark(benchmark::State& state, DWORD operation) {
@@ -121,11 +112,11 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     win32_reset();
 }
 
-BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_BitBltSrcCopy);
-BENCHMARK(BM_BitBltSrcAnd);
-BENCHMARK(BM_BitBltSrcPaint);
-BENCHMARK(BM_PlayScreenFrame);
+BENCHMARK(BM_Memcpy)->UseManualTime();
+BENCHMARK(BM_BitBltSrcCopy)->UseManualTime();
+BENCHMARK(BM_BitBltSrcAnd)->UseManualTime();
+BENCHMARK(BM_BitBltSrcPaint)->UseManualTime();
+BENCHMARK(BM_PlayScreenFrame)->UseManualTime();
 
 }  // namespace
 
