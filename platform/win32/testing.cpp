@@ -7,6 +7,7 @@
 void win32_reset() {
     for (int slot = 0; slot < MaxWindows; ++slot)
         if (win32.windows.used[slot]) destroy_window_silently(slot);
+    release_instance_claims();
     release_all_gdi();
     for (int slot = 0; slot < MaxIcons; ++slot) {
         if (!win32.icons.used[slot]) continue;

@@ -18,6 +18,8 @@ constexpr int MaxIcons = 8;
 constexpr int MaxQueuedMessages = 256;
 constexpr int MaxNameBytes = 256;
 constexpr int MaxClientSide = 8192;
+constexpr int MaxInstanceClaims = 8;
+constexpr int MaxInstanceKeyBytes = MaxNameBytes * 7;
 // A bitmap's pixel count, so that one bad header cannot ask for gigabytes.
 constexpr int64_t MaxBitmapPixels = 64 * 1024 * 1024;
 
@@ -37,7 +39,7 @@ struct Window {
     DWORD style;
     char title[MaxNameBytes];  // Shift-JIS
     int host_window;
-    int instance_lock;  // -1 when another process held the key
+    int instance_lock;  // the host's lock handle; negative when another process held it or none could be taken
     bool visible;
     bool destroying;
     bool invalid;        // has something to paint
@@ -87,6 +89,14 @@ struct Icon {
     std::vector<uint32_t> argb;
 };
 
+// A class and title that FindWindowA found no window of and claimed for this process, so that no other
+// copy finds none too; the window made of them later takes the claim's lock over.
+struct InstanceClaim {
+    bool used;
+    int lock;  // the host's lock handle, or HostInstanceUnavailable
+    char key[MaxInstanceKeyBytes];
+};
+
 struct MessageQueue {
     MSG messages[MaxQueuedMessages];
     int count;
@@ -99,6 +109,7 @@ struct Win32State {
     HandleTable<DeviceContext, MaxDcs> dcs;
     HandleTable<GdiObject, MaxGdiObjects> objects;
     HandleTable<Icon, MaxIcons> icons;
+    InstanceClaim claims[MaxInstanceClaims];
     MessageQueue posted;
     MessageQueue input;
     bool quit_requested;
@@ -120,6 +131,7 @@ HWND window_handle(int slot);
 int window_slot_of_host(int host_window);
 LRESULT send_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void destroy_window_silently(int slot);
+void release_instance_claims();
 
 // Drawing
 bool dc_surface(HDC dc, Surface* surface, Window** window);
