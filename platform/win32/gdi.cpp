@@ -1,5 +1,9 @@
 // GDI: drawing contexts, bitmaps, stock brushes and rectangle copies.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "../host/host.h"
@@ -32,7 +36,9 @@ int new_bitmap(int width, int height) {
 }
 
 void free_object(int slot) {
-    win32.objects.items[slot] = GdiObject{};
+    GdiObject& object = win32.objects.items[slot];
+    if (object.loaded) win32.loaded_pixels -= static_cast<int64_t>(object.width) * object.height;
+    object = GdiObject{};
     handle_release(win32.objects, slot);
 }
 
@@ -68,6 +74,29 @@ bool raster_operation_of(DWORD code, RasterOperation* operation) {
         default:
             return false;
     }
+}
+
+// A bitmap file's bytes. Only a plain file of at most max_bytes is read: opened without blocking, so a
+// FIFO or a device in a picture's place is refused at once rather than waited on or read without end.
+bool read_bitmap_file(const char* path, size_t max_bytes, std::vector<uint8_t>* bytes) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+                       static_cast<uint64_t>(info.st_size) <= max_bytes;
+    size_t got = 0;
+    if (plain) {
+        bytes->resize(static_cast<size_t>(info.st_size));
+        while (got < bytes->size()) {
+            const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes->resize(got);  // a file cut short while read is decoded as it stands
+    }
+    close(fd);
+    return plain;
 }
 
 }  // namespace
@@ -150,6 +179,7 @@ void release_all_gdi() {
         if (win32.objects.used[slot]) free_object(slot);
     win32.stock_white_brush = 0;
     win32.stock_black_brush = 0;
+    win32.loaded_pixels = 0;
 }
 
 HDC GetDC(HWND window) {
@@ -273,24 +303,23 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT load_f
     if (type != IMAGE_BITMAP || (load_flags & LR_LOADFROMFILE) == 0 || name == nullptr) return nullptr;
     char path[4096];
     host_game_path(name, path, sizeof path);
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return nullptr;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
+    // The largest bitmap at 32 bits, and room for its headers.
     constexpr size_t MaxFileBytes = static_cast<size_t>(MaxBitmapPixels) * 4 + (1 << 20);
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MaxFileBytes)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    if (bytes.size() > MaxFileBytes) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!read_bitmap_file(path, MaxFileBytes, &bytes)) return nullptr;
 
     BmpInfo info;
     if (!bmp_read_info(bytes.data(), bytes.size(), &info)) return nullptr;
     // Natural size only; stretching on load is not offered.
     if ((cx != 0 && cx != info.width) || (cy != 0 && cy != info.height)) return nullptr;
+    const int64_t pixels = static_cast<int64_t>(info.width) * info.height;
+    if (win32.loaded_pixels + pixels > MaxLoadedPixels) return nullptr;
     const int slot = new_bitmap(info.width, info.height);
     if (slot < 0) return nullptr;
-    if (!bmp_decode(bytes.data(), bytes.size(), info, win32.objects.items[slot].pixels.data(), info.width)) {
+    GdiObject& bitmap = win32.objects.items[slot];
+    bitmap.loaded = true;
+    win32.loaded_pixels += pixels;
+    if (!bmp_decode(bytes.data(), bytes.size(), info, bitmap.pixels.data(), info.width)) {
         free_object(slot);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bmp_reader.h"
 #include "handle_table.h"
 #include "raster.h"
 #include "win32.h"
@@ -20,8 +21,11 @@ constexpr int MaxNameBytes = 256;
 constexpr int MaxClientSide = 8192;
 constexpr int MaxInstanceClaims = 8;
 constexpr int MaxInstanceKeyBytes = MaxNameBytes * 7;
-// A bitmap's pixel count, so that one bad header cannot ask for gigabytes.
-constexpr int64_t MaxBitmapPixels = 64 * 1024 * 1024;
+// Pixels of one bitmap, made or loaded.
+constexpr int64_t MaxBitmapPixels = BmpMaxPixels;
+// Pixels of all bitmaps loaded from files together (128 MiB): however many files are hostile, they take
+// no more. The bitmaps a program makes itself are not counted, so its back buffer never fails for them.
+constexpr int64_t MaxLoadedPixels = 2 * MaxBitmapPixels;
 
 struct WindowClass {
     bool used;
@@ -75,6 +79,7 @@ struct GdiObject {
     int kind;  // GdiKind
     bool stock;
     bool owned_by_dc;  // a memory context's default bitmap
+    bool loaded;       // from a file: counted in Win32State::loaded_pixels
     int selected_in;   // bitmaps: the context slot it is selected into, -1 if none
     int width;
     int height;
@@ -114,6 +119,7 @@ struct Win32State {
     MessageQueue input;
     bool quit_requested;
     int quit_code;
+    int64_t loaded_pixels;  // of the live bitmaps loaded from files
     UINT_PTR next_thread_timer_id;
     int stock_white_brush;  // slot + 1, 0 until first asked for
     int stock_black_brush;
