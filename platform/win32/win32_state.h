@@ -52,6 +52,7 @@ struct Window {
     int client_width;
     int client_height;
     std::vector<uint32_t> surface;  // the client area
+    int mirror_bitmap;              // slot + 1 of the bitmap whose content is this surface (ContentWindow), 0 if none
 };
 
 struct Timer {
@@ -75,6 +76,16 @@ struct DeviceContext {
 
 enum GdiKind { GdiBitmap, GdiBrush };
 
+// What a bitmap's content is. A frame is drawn into a back buffer, handed whole to the window, and the
+// back buffer filled white, every tick: rather than copy and fill, the window takes the bitmap's
+// pixels, and the bitmap holds the fact that it equals the window, then that it is all white. Its
+// pixels are made to hold the content only when something needs them (settle_bitmap).
+enum BitmapContent {
+    ContentPixels,  // the pixels are the content
+    ContentFilled,  // every pixel is fill_colour
+    ContentWindow,  // the content is the surface of the window mirrored_window
+};
+
 struct GdiObject {
     int kind;  // GdiKind
     bool stock;
@@ -85,6 +96,9 @@ struct GdiObject {
     int height;
     uint32_t colour;  // brushes
     std::vector<uint32_t> pixels;
+    int content;  // bitmaps: BitmapContent
+    uint32_t fill_colour;
+    int mirrored_window;  // a window slot
 };
 
 struct Icon {
@@ -140,7 +154,11 @@ void destroy_window_silently(int slot);
 void release_instance_claims();
 
 // Drawing
+// What a context draws into, its content made readable; false for an invalid context.
 bool dc_surface(HDC dc, Surface* surface, Window** window);
+void settle_bitmap(int slot);
+// Before a window's surface changes: a bitmap whose content it is takes its own copy first.
+void detach_window_surface(Window& window);
 void mark_window_drawn(Window* window);
 void present_drawn_windows();
 void release_dcs_of_window(HWND window);

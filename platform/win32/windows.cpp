@@ -53,6 +53,7 @@ int client_side(int outer, int border_before, int border_after) {
 }
 
 void resize_client(Window& window, int width, int height) {
+    detach_window_surface(window);
     window.client_width = width;
     window.client_height = height;
     window.surface.assign(static_cast<size_t>(width) * height, RasterWhitePixel);
@@ -127,6 +128,7 @@ void destroy_window_silently(int slot) {
     remove_messages_of_window(handle);
     release_dcs_of_window(handle);
     if (window.instance_lock >= 0) host_instance_release(window.instance_lock);
+    detach_window_surface(window);
     host_window_destroy(window.host_window);
     window = Window{};
     handle_release(win32.windows, slot);
