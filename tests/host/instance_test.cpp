@@ -21,8 +21,9 @@ void forget_inherited_locks() {
     for (int handle = 0; handle < 64; ++handle) host_instance_release(handle);
 }
 
-// What host_instance_acquire answers in another process: a handle (>= 0) or a failure code.
-int acquire_in_child(const std::string& key) {
+// What host_instance_acquire answers in another process: a handle (>= 0) or a failure code. With hold,
+// a child that took the key keeps it until stopped, and is left in *holder.
+int acquire_in_child(const std::string& key, bool hold = false, pid_t* holder = nullptr) {
     int answer[2];
     if (pipe(answer) != 0) return -100;
     const pid_t child = fork();
@@ -30,38 +31,27 @@ int acquire_in_child(const std::string& key) {
         close(answer[0]);
         forget_inherited_locks();
         const int result = host_instance_acquire(key.c_str(), nullptr, 0);
-        _exit(write(answer[1], &result, sizeof result) == sizeof result ? 0 : 2);
+        if (write(answer[1], &result, sizeof result) != sizeof result) _exit(2);
+        while (hold && result >= 0) pause();
+        _exit(0);
     }
     close(answer[1]);
     int result = -100;
     if (read(answer[0], &result, sizeof result) != sizeof result) result = -100;
     close(answer[0]);
-    waitpid(child, nullptr, 0);
+    if (hold && result >= 0) {
+        *holder = child;
+    } else {
+        waitpid(child, nullptr, 0);
+    }
     return result;
 }
 
-// A child process that takes the key, says so through a pipe and waits to be killed; -1 if it could not.
+// A child process that holds the key until stopped; -1 if it could not take it.
 pid_t start_holder(const std::string& key) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        forget_inherited_locks();
-        const char answer = host_instance_acquire(key.c_str(), nullptr, 0) >= 0 ? 'y' : 'n';
-        if (write(ready[1], &answer, 1) != 1) _exit(2);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char answer = 0;
-    const bool took_it = read(ready[0], &answer, 1) == 1 && answer == 'y';
-    close(ready[0]);
-    if (!took_it && child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
+    pid_t holder = -1;
+    acquire_in_child(key, true, &holder);
+    return holder;
 }
 
 void stop(pid_t child) {
