@@ -85,11 +85,13 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
 
 // ---- single instance ---------------------------------------------------------------------------------
 // A lock per user session keyed by a text (class and title); the system releases it when the process
-// ends. host_instance_acquire: a handle >= 0, or -1 when another process holds it (or this one already does).
-int host_instance_acquire(const char* key_utf8);
+// ends. host_instance_acquire: a handle >= 0; HostInstanceHeld when another process holds it (or this one
+// already does); HostInstanceUnavailable when no lock can be taken here at all (no folder of this user's
+// can hold one), with the reason written to reason (NUL-terminated, may be null).
+constexpr int HostInstanceHeld = -1;
+constexpr int HostInstanceUnavailable = -2;
+int host_instance_acquire(const char* key_utf8, char* reason, size_t reason_size);
 void host_instance_release(int handle);
-// 1 when a process other than this one holds the key (takes nothing).
-int host_instance_held_elsewhere(const char* key_utf8);
 
 // ---- text and paths ----------------------------------------------------------------------------------
 // Shift-JIS (code page 932) to UTF-8, NUL-terminated, never more than out_size bytes written; invalid

@@ -58,6 +58,8 @@ struct HeadlessState {
     bool lock_slot_used[max_locks] = {};
     std::string locks_held[max_locks];
     std::vector<std::string> held_elsewhere;
+    bool instance_unavailable = false;
+    std::string instance_reason;
     std::string last_error;
 };
 
@@ -207,6 +209,11 @@ void headless_set_held_elsewhere(const char* key_utf8, int held) {
         }
     }
     if (held) keys.emplace_back(key_utf8);
+}
+
+void headless_set_instance_unavailable(const char* reason) {
+    state().instance_unavailable = reason != nullptr;
+    state().instance_reason = reason != nullptr ? reason : "";
 }
 
 // ---- host.h ------------------------------------------------------------------------------------------
@@ -375,11 +382,16 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
                                                     text_utf8 != nullptr ? text_utf8 : "", icon, owner_window});
 }
 
-int host_instance_acquire(const char* key_utf8) {
+int host_instance_acquire(const char* key_utf8, char* reason, size_t reason_size) {
     HeadlessState& s = state();
-    if (key_utf8 == nullptr || is_held_elsewhere(key_utf8)) return -1;
+    if (reason != nullptr && reason_size > 0) reason[0] = '\0';
+    if (key_utf8 != nullptr && s.instance_unavailable) {
+        if (reason != nullptr && reason_size > 0) std::snprintf(reason, reason_size, "%s", s.instance_reason.c_str());
+        return HostInstanceUnavailable;
+    }
+    if (key_utf8 == nullptr || is_held_elsewhere(key_utf8)) return HostInstanceHeld;
     for (int i = 0; i < max_locks; ++i) {
-        if (s.lock_slot_used[i] && s.locks_held[i] == key_utf8) return -1;
+        if (s.lock_slot_used[i] && s.locks_held[i] == key_utf8) return HostInstanceHeld;
     }
     for (int i = 0; i < max_locks; ++i) {
         if (!s.lock_slot_used[i]) {
@@ -395,8 +407,4 @@ void host_instance_release(int handle) {
     if (handle < 0 || handle >= max_locks) return;
     state().lock_slot_used[handle] = false;
     state().locks_held[handle].clear();
-}
-
-int host_instance_held_elsewhere(const char* key_utf8) {
-    return key_utf8 != nullptr && is_held_elsewhere(key_utf8) ? 1 : 0;
 }

@@ -49,3 +49,5 @@ int headless_message_box_owner(int index);
 
 // Pretends another process holds (or no longer holds) a single-instance key.
 void headless_set_held_elsewhere(const char* key_utf8, int held);
+// Pretends that no single-instance lock can be taken, for the reason given (null: locks work again).
+void headless_set_instance_unavailable(const char* reason);

@@ -102,12 +102,17 @@ int kit_init() {
     std::snprintf(kit.class_name, sizeof kit.class_name, "%s", title_sjis());
     char key[sizeof title_utf8 * 2 + 8];
     kit_instance_key(key, sizeof key);
-    kit.instance_lock = host_instance_acquire(key);
-    if (kit.instance_lock < 0) {
+    char lock_problem[512];
+    kit.instance_lock = host_instance_acquire(key, lock_problem, sizeof lock_problem);
+    if (kit.instance_lock == HostInstanceHeld) {
         kit_log("a window of the class \"%s\" already exists: another copy is running", title_utf8);
         host_quit();
         kit_log_close();
         return -1;
+    }
+    if (kit.instance_lock == HostInstanceUnavailable) {
+        // Better a second copy than no game at all.
+        kit_log("no single-instance lock can be taken, so a second copy is not kept out: %s", lock_problem);
     }
     kit.window =
         host_window_create(title_utf8, HostPositionCentred, HostPositionCentred, KitScreenWidth, KitScreenHeight);

@@ -184,6 +184,7 @@ bool bmp_read_info(const uint8_t* data, size_t size, BmpInfo* info) {
     info->top_down = height < 0;
     if (height < 0) height = -height;
     if (planes != 1 || width < 1 || width > BmpMaxSide || height < 1 || height > BmpMaxSide) return false;
+    if (width * height > BmpMaxPixels) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
     if (core && (bits == 16 || bits == 32)) return false;
     info->width = static_cast<int>(width);

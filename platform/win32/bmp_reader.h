@@ -7,6 +7,9 @@
 #include <cstdint>
 
 constexpr int BmpMaxSide = 16384;
+// No picture is larger, so a small file cannot ask for gigabytes: 16M pixels, 64 MiB decoded (48 times
+// the puzzle's largest picture, 720x480).
+constexpr int64_t BmpMaxPixels = int64_t{16} * 1024 * 1024;
 
 struct BmpInfo {
     int width;
@@ -22,7 +25,7 @@ struct BmpInfo {
 };
 
 // Reads and checks the headers and the palette. False for anything that is not a BMP this reader
-// can decode whole from these bytes.
+// can decode whole from these bytes, and for a picture of more than BmpMaxPixels.
 bool bmp_read_info(const uint8_t* data, size_t size, BmpInfo* info);
 
 // Decodes the pixels described by info into out (info.width x info.height, top row first, pitch in

@@ -1,5 +1,9 @@
 // GDI: drawing contexts, bitmaps, stock brushes and rectangle copies.
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "../host/host.h"
@@ -31,8 +35,17 @@ int new_bitmap(int width, int height) {
     return slot;
 }
 
+// The bitmap no longer stands for a window's surface; its pixels are taken to be its content.
+void unlink_window(GdiObject& bitmap) {
+    if (bitmap.content == ContentWindow) win32.windows.items[bitmap.mirrored_window].mirror_bitmap = 0;
+    bitmap.content = ContentPixels;
+}
+
 void free_object(int slot) {
-    win32.objects.items[slot] = GdiObject{};
+    GdiObject& object = win32.objects.items[slot];
+    if (object.loaded) win32.loaded_pixels -= static_cast<int64_t>(object.width) * object.height;
+    unlink_window(object);
+    object = GdiObject{};
     handle_release(win32.objects, slot);
 }
 
@@ -70,6 +83,106 @@ bool raster_operation_of(DWORD code, RasterOperation* operation) {
     }
 }
 
+// What a context draws into, looked at only: its surface, its window (window and paint contexts) or
+// its bitmap's slot (memory contexts; else -1).
+struct DcView {
+    Surface surface;
+    Window* window;
+    int bitmap;
+};
+
+bool dc_view(HDC handle, DcView* view) {
+    *view = DcView{Surface{nullptr, 0, 0, 0}, nullptr, -1};
+    const int slot = dc_slot(handle);
+    if (slot < 0) return false;
+    const DeviceContext& dc = win32.dcs.items[slot];
+    if (dc.kind == DcMemory) {
+        GdiObject& bitmap = win32.objects.items[dc.bitmap];
+        view->surface = Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width};
+        view->bitmap = dc.bitmap;
+    } else if (dc.kind == DcWindow || dc.kind == DcPaint) {
+        Window* window = window_of(dc.window);
+        if (window == nullptr) return false;
+        view->surface =
+            Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
+        view->window = window;
+    }
+    return true;  // the screen context has no surface here: drawing on it shows nothing
+}
+
+// The rectangle (x, y, width, height) holds every pixel of the surface.
+bool covers_whole(const Surface& surface, int64_t x, int64_t y, int64_t width, int64_t height) {
+    return x <= 0 && y <= 0 && x + width >= surface.width && y + height >= surface.height;
+}
+
+// Readies a context to be drawn on. replacing: every pixel is about to be overwritten, so a bitmap's
+// content need not be settled first.
+void prepare_target(const DcView& view, bool replacing) {
+    if (view.bitmap >= 0) {
+        if (replacing)
+            unlink_window(win32.objects.items[view.bitmap]);
+        else
+            settle_bitmap(view.bitmap);
+    } else if (view.window != nullptr) {
+        detach_window_surface(*view.window);
+    }
+}
+
+// A fill of a whole bitmap is kept as its colour until the pixels are needed.
+bool fill_whole_bitmap(const DcView& view, int x, int y, int width, int height, uint32_t colour) {
+    if (view.bitmap < 0 || !covers_whole(view.surface, x, y, width, height)) return false;
+    GdiObject& bitmap = win32.objects.items[view.bitmap];
+    unlink_window(bitmap);
+    bitmap.content = ContentFilled;
+    bitmap.fill_colour = colour;
+    return true;
+}
+
+// A plain copy of a whole bitmap to a window of its size, pixel for pixel, gives the window the bitmap's
+// pixels; the bitmap keeps the fact that it equals the window's surface.
+bool hand_over_to_window(const DcView& target, const DcView& from, int x, int y, int width, int height, int source_x,
+                         int source_y) {
+    if (target.window == nullptr || from.bitmap < 0 || x != source_x || y != source_y) return false;
+    if (from.surface.width != target.surface.width || from.surface.height != target.surface.height) return false;
+    if (!covers_whole(target.surface, x, y, width, height)) return false;
+    Window& window = *target.window;
+    const int window_slot = static_cast<int>(&window - win32.windows.items);
+    GdiObject& bitmap = win32.objects.items[from.bitmap];
+    if (bitmap.content != ContentWindow || bitmap.mirrored_window != window_slot) {
+        settle_bitmap(from.bitmap);
+        detach_window_surface(window);
+        window.surface.swap(bitmap.pixels);
+        bitmap.content = ContentWindow;
+        bitmap.mirrored_window = window_slot;
+        window.mirror_bitmap = from.bitmap + 1;
+    }
+    mark_window_drawn(&window);
+    return true;
+}
+
+// A bitmap file's bytes. Only a plain file of at most max_bytes is read: opened without blocking, so a
+// FIFO or a device in a picture's place is refused at once rather than waited on or read without end.
+bool read_bitmap_file(const char* path, size_t max_bytes, std::vector<uint8_t>* bytes) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+                       static_cast<uint64_t>(info.st_size) <= max_bytes;
+    size_t got = 0;
+    if (plain) {
+        bytes->resize(static_cast<size_t>(info.st_size));
+        while (got < bytes->size()) {
+            const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes->resize(got);  // a file cut short while read is decoded as it stands
+    }
+    close(fd);
+    return plain;
+}
+
 }  // namespace
 
 int stock_brush_slot(int index) {
@@ -90,20 +203,28 @@ int stock_brush_slot(int index) {
 }
 
 bool dc_surface(HDC handle, Surface* surface, Window** window_out) {
-    *surface = Surface{nullptr, 0, 0, 0};
-    if (window_out != nullptr) *window_out = nullptr;
-    DeviceContext* dc = handle_lookup(win32.dcs, HandleKindDc, handle);
-    if (dc == nullptr) return false;
-    if (dc->kind == DcMemory) {
-        GdiObject& bitmap = win32.objects.items[dc->bitmap];
-        *surface = Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width};
-    } else if (dc->kind == DcWindow || dc->kind == DcPaint) {
-        Window* window = window_of(dc->window);
-        if (window == nullptr) return false;
-        *surface = Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
-        if (window_out != nullptr) *window_out = window;
+    DcView view;
+    const bool valid = dc_view(handle, &view);
+    if (view.bitmap >= 0) settle_bitmap(view.bitmap);
+    *surface = view.surface;
+    if (window_out != nullptr) *window_out = view.window;
+    return valid;
+}
+
+void settle_bitmap(int slot) {
+    GdiObject& bitmap = win32.objects.items[slot];
+    if (bitmap.content == ContentFilled) {
+        raster_fill(Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width}, 0, 0, bitmap.width,
+                    bitmap.height, bitmap.fill_colour);
+    } else if (bitmap.content == ContentWindow) {
+        const Window& window = win32.windows.items[bitmap.mirrored_window];
+        std::memcpy(bitmap.pixels.data(), window.surface.data(), bitmap.pixels.size() * sizeof(uint32_t));
     }
-    return true;  // the screen context has no surface here: drawing on it shows nothing
+    unlink_window(bitmap);
+}
+
+void detach_window_surface(Window& window) {
+    if (window.mirror_bitmap != 0) settle_bitmap(window.mirror_bitmap - 1);
 }
 
 void mark_window_drawn(Window* window) { window->surface_dirty = true; }
@@ -150,6 +271,7 @@ void release_all_gdi() {
         if (win32.objects.used[slot]) free_object(slot);
     win32.stock_white_brush = 0;
     win32.stock_black_brush = 0;
+    win32.loaded_pixels = 0;
 }
 
 HDC GetDC(HWND window) {
@@ -243,28 +365,44 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
             DWORD raster_operation) {
     RasterOperation operation;
     if (!raster_operation_of(raster_operation, &operation)) return FALSE;
-    Surface target;
-    Window* window = nullptr;
-    if (!dc_surface(destination, &target, &window)) return FALSE;
-    Surface from{nullptr, 0, 0, 0};
-    if (operation != RasterWhite && operation != RasterBlack) {
-        if (!dc_surface(source, &from, nullptr)) return FALSE;
-        if (from.pixels == nullptr) return TRUE;
+    DcView target;
+    if (!dc_view(destination, &target)) return FALSE;
+    const bool fill = operation == RasterWhite || operation == RasterBlack;
+    DcView from{Surface{nullptr, 0, 0, 0}, nullptr, -1};
+    if (!fill) {
+        if (!dc_view(source, &from)) return FALSE;
+        if (from.surface.pixels == nullptr) return TRUE;
     }
-    if (target.pixels == nullptr) return TRUE;
-    raster_blit(target, x, y, width, height, &from, source_x, source_y, operation);
-    if (window != nullptr) mark_window_drawn(window);
+    if (target.surface.pixels == nullptr) return TRUE;
+    bool replacing = false;
+    if (fill) {
+        const uint32_t colour = operation == RasterWhite ? RasterWhitePixel : 0;
+        if (fill_whole_bitmap(target, x, y, width, height, colour)) return TRUE;
+    } else {
+        if (operation == RasterCopy && hand_over_to_window(target, from, x, y, width, height, source_x, source_y))
+            return TRUE;
+        if (from.bitmap >= 0) settle_bitmap(from.bitmap);
+        // Where the source reaches, through its corner, is where the copy writes.
+        replacing = operation == RasterCopy && covers_whole(target.surface, x, y, width, height) &&
+                    covers_whole(target.surface, int64_t{x} - source_x, int64_t{y} - source_y, from.surface.width,
+                                 from.surface.height);
+    }
+    prepare_target(target, replacing);
+    raster_blit(target.surface, x, y, width, height, &from.surface, source_x, source_y, operation);
+    if (target.window != nullptr) mark_window_drawn(target.window);
     return TRUE;
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD raster_operation) {
     if (raster_operation != WHITENESS && raster_operation != BLACKNESS) return FALSE;
-    Surface target;
-    Window* window = nullptr;
-    if (!dc_surface(dc, &target, &window)) return FALSE;
-    if (target.pixels == nullptr) return TRUE;
-    raster_fill(target, x, y, width, height, raster_operation == WHITENESS ? RasterWhitePixel : 0);
-    if (window != nullptr) mark_window_drawn(window);
+    DcView target;
+    if (!dc_view(dc, &target)) return FALSE;
+    if (target.surface.pixels == nullptr) return TRUE;
+    const uint32_t colour = raster_operation == WHITENESS ? RasterWhitePixel : 0;
+    if (fill_whole_bitmap(target, x, y, width, height, colour)) return TRUE;
+    prepare_target(target, false);
+    raster_fill(target.surface, x, y, width, height, colour);
+    if (target.window != nullptr) mark_window_drawn(target.window);
     return TRUE;
 }
 
@@ -273,24 +411,23 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT load_f
     if (type != IMAGE_BITMAP || (load_flags & LR_LOADFROMFILE) == 0 || name == nullptr) return nullptr;
     char path[4096];
     host_game_path(name, path, sizeof path);
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return nullptr;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
+    // The largest bitmap at 32 bits, and room for its headers.
     constexpr size_t MaxFileBytes = static_cast<size_t>(MaxBitmapPixels) * 4 + (1 << 20);
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= MaxFileBytes)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    if (bytes.size() > MaxFileBytes) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!read_bitmap_file(path, MaxFileBytes, &bytes)) return nullptr;
 
     BmpInfo info;
     if (!bmp_read_info(bytes.data(), bytes.size(), &info)) return nullptr;
     // Natural size only; stretching on load is not offered.
     if ((cx != 0 && cx != info.width) || (cy != 0 && cy != info.height)) return nullptr;
+    const int64_t pixels = static_cast<int64_t>(info.width) * info.height;
+    if (win32.loaded_pixels + pixels > MaxLoadedPixels) return nullptr;
     const int slot = new_bitmap(info.width, info.height);
     if (slot < 0) return nullptr;
-    if (!bmp_decode(bytes.data(), bytes.size(), info, win32.objects.items[slot].pixels.data(), info.width)) {
+    GdiObject& bitmap = win32.objects.items[slot];
+    bitmap.loaded = true;
+    win32.loaded_pixels += pixels;
+    if (!bmp_decode(bytes.data(), bytes.size(), info, bitmap.pixels.data(), info.width)) {
         free_object(slot);
         return nullptr;
     }

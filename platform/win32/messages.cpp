@@ -252,6 +252,7 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM) {
                 surface =
                     Surface{window->surface.data(), window->client_width, window->client_height, window->client_width};
             }
+            detach_window_surface(*window);
             raster_fill(surface, 0, 0, surface.width, surface.height, brush->colour);
             mark_window_drawn(window);
             return 1;

@@ -7,6 +7,7 @@
 void win32_reset() {
     for (int slot = 0; slot < MaxWindows; ++slot)
         if (win32.windows.used[slot]) destroy_window_silently(slot);
+    release_instance_claims();
     release_all_gdi();
     for (int slot = 0; slot < MaxIcons; ++slot) {
         if (!win32.icons.used[slot]) continue;
@@ -56,8 +57,10 @@ const uint32_t* win32_dc_pixels(HDC dc, int* w, int* h, int* pitch_pixels) {
 }
 
 const uint32_t* win32_bitmap_pixels(HBITMAP bitmap, int* w, int* h) {
-    const GdiObject* object = handle_lookup(win32.objects, HandleKindGdiObject, bitmap);
-    if (object == nullptr || object->kind != GdiBitmap) return nullptr;
+    const int slot = handle_slot(win32.objects, HandleKindGdiObject, bitmap);
+    if (slot < 0 || win32.objects.items[slot].kind != GdiBitmap) return nullptr;
+    settle_bitmap(slot);
+    const GdiObject* object = &win32.objects.items[slot];
     if (w != nullptr) *w = object->width;
     if (h != nullptr) *h = object->height;
     return object->pixels.data();

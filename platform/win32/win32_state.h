@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bmp_reader.h"
 #include "handle_table.h"
 #include "raster.h"
 #include "win32.h"
@@ -18,8 +19,13 @@ constexpr int MaxIcons = 8;
 constexpr int MaxQueuedMessages = 256;
 constexpr int MaxNameBytes = 256;
 constexpr int MaxClientSide = 8192;
-// A bitmap's pixel count, so that one bad header cannot ask for gigabytes.
-constexpr int64_t MaxBitmapPixels = 64 * 1024 * 1024;
+constexpr int MaxInstanceClaims = 8;
+constexpr int MaxInstanceKeyBytes = MaxNameBytes * 7;
+// Pixels of one bitmap, made or loaded.
+constexpr int64_t MaxBitmapPixels = BmpMaxPixels;
+// Pixels of all bitmaps loaded from files together (128 MiB): however many files are hostile, they take
+// no more. The bitmaps a program makes itself are not counted, so its back buffer never fails for them.
+constexpr int64_t MaxLoadedPixels = 2 * MaxBitmapPixels;
 
 struct WindowClass {
     bool used;
@@ -37,7 +43,7 @@ struct Window {
     DWORD style;
     char title[MaxNameBytes];  // Shift-JIS
     int host_window;
-    int instance_lock;  // -1 when another process held the key
+    int instance_lock;  // the host's lock handle; negative when another process held it or none could be taken
     bool visible;
     bool destroying;
     bool invalid;        // has something to paint
@@ -46,6 +52,7 @@ struct Window {
     int client_width;
     int client_height;
     std::vector<uint32_t> surface;  // the client area
+    int mirror_bitmap;              // slot + 1 of the bitmap whose content is this surface (ContentWindow), 0 if none
 };
 
 struct Timer {
@@ -69,15 +76,29 @@ struct DeviceContext {
 
 enum GdiKind { GdiBitmap, GdiBrush };
 
+// What a bitmap's content is. A frame is drawn into a back buffer, handed whole to the window, and the
+// back buffer filled white, every tick: rather than copy and fill, the window takes the bitmap's
+// pixels, and the bitmap holds the fact that it equals the window, then that it is all white. Its
+// pixels are made to hold the content only when something needs them (settle_bitmap).
+enum BitmapContent {
+    ContentPixels,  // the pixels are the content
+    ContentFilled,  // every pixel is fill_colour
+    ContentWindow,  // the content is the surface of the window mirrored_window
+};
+
 struct GdiObject {
     int kind;  // GdiKind
     bool stock;
     bool owned_by_dc;  // a memory context's default bitmap
+    bool loaded;       // from a file: counted in Win32State::loaded_pixels
     int selected_in;   // bitmaps: the context slot it is selected into, -1 if none
     int width;
     int height;
     uint32_t colour;  // brushes
     std::vector<uint32_t> pixels;
+    int content;  // bitmaps: BitmapContent
+    uint32_t fill_colour;
+    int mirrored_window;  // a window slot
 };
 
 struct Icon {
@@ -85,6 +106,14 @@ struct Icon {
     int width;
     int height;
     std::vector<uint32_t> argb;
+};
+
+// A class and title that FindWindowA found no window of and claimed for this process, so that no other
+// copy finds none too; the window made of them later takes the claim's lock over.
+struct InstanceClaim {
+    bool used;
+    int lock;  // the host's lock handle, or HostInstanceUnavailable
+    char key[MaxInstanceKeyBytes];
 };
 
 struct MessageQueue {
@@ -99,10 +128,12 @@ struct Win32State {
     HandleTable<DeviceContext, MaxDcs> dcs;
     HandleTable<GdiObject, MaxGdiObjects> objects;
     HandleTable<Icon, MaxIcons> icons;
+    InstanceClaim claims[MaxInstanceClaims];
     MessageQueue posted;
     MessageQueue input;
     bool quit_requested;
     int quit_code;
+    int64_t loaded_pixels;  // of the live bitmaps loaded from files
     UINT_PTR next_thread_timer_id;
     int stock_white_brush;  // slot + 1, 0 until first asked for
     int stock_black_brush;
@@ -120,9 +151,14 @@ HWND window_handle(int slot);
 int window_slot_of_host(int host_window);
 LRESULT send_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void destroy_window_silently(int slot);
+void release_instance_claims();
 
 // Drawing
+// What a context draws into, its content made readable; false for an invalid context.
 bool dc_surface(HDC dc, Surface* surface, Window** window);
+void settle_bitmap(int slot);
+// Before a window's surface changes: a bitmap whose content it is takes its own copy first.
+void detach_window_surface(Window& window);
 void mark_window_drawn(Window* window);
 void present_drawn_windows();
 void release_dcs_of_window(HWND window);

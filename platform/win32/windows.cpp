@@ -53,6 +53,7 @@ int client_side(int outer, int border_before, int border_after) {
 }
 
 void resize_client(Window& window, int width, int height) {
+    detach_window_surface(window);
     window.client_width = width;
     window.client_height = height;
     window.surface.assign(static_cast<size_t>(width) * height, RasterWhitePixel);
@@ -60,6 +61,27 @@ void resize_client(Window& window, int width, int height) {
 }
 
 HICON icon_handle(int slot) { return reinterpret_cast<HICON>(handle_of(win32.icons, HandleKindIcon, slot)); }
+
+int claim_of(const char* key) {
+    for (int index = 0; index < MaxInstanceClaims; ++index)
+        if (win32.claims[index].used && std::strcmp(win32.claims[index].key, key) == 0) return index;
+    return -1;
+}
+
+// The single-instance lock of a key for this process: the lock handle, HostInstanceHeld when another
+// process holds it, or HostInstanceUnavailable when none can be taken, which is said on standard error
+// (the program then runs unguarded rather than not at all).
+int take_instance_lock(const char* key, LPCSTR title) {
+    char reason[512];
+    const int lock = host_instance_acquire(key, reason, sizeof reason);
+    if (lock == HostInstanceUnavailable) {
+        char title_utf8[MaxNameBytes * 3];
+        to_utf8(title, title_utf8, sizeof title_utf8);
+        std::fprintf(stderr, "%s: no single-instance lock can be taken, so a second copy is not kept out: %s\n",
+                     title_utf8, reason);
+    }
+    return lock;
+}
 
 void apply_class_icon(const Window& window) {
     const WindowClass& window_class = win32.classes[window.class_index];
@@ -106,9 +128,17 @@ void destroy_window_silently(int slot) {
     remove_messages_of_window(handle);
     release_dcs_of_window(handle);
     if (window.instance_lock >= 0) host_instance_release(window.instance_lock);
+    detach_window_surface(window);
     host_window_destroy(window.host_window);
     window = Window{};
     handle_release(win32.windows, slot);
+}
+
+void release_instance_claims() {
+    for (InstanceClaim& claim : win32.claims) {
+        if (claim.used && claim.lock >= 0) host_instance_release(claim.lock);
+        claim = InstanceClaim{};
+    }
 }
 
 const char* win32_instance_key(LPCSTR class_name, LPCSTR window_name, char* out, size_t out_size) {
@@ -172,9 +202,15 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     const Borders b = borders_of(window);
     resize_client(window, client_side(width, b.left, b.right), client_side(height, b.top, b.bottom));
     apply_class_icon(window);
-    char key[MaxNameBytes * 7];
-    window.instance_lock =
-        host_instance_acquire(win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key));
+    char key[MaxInstanceKeyBytes];
+    win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key);
+    const int claim = claim_of(key);
+    if (claim >= 0) {
+        window.instance_lock = win32.claims[claim].lock;
+        win32.claims[claim] = InstanceClaim{};
+    } else {
+        window.instance_lock = take_instance_lock(key, window.title);
+    }
 
     const HWND handle = window_handle(slot);
     CREATESTRUCTA create{param,       instance,   menu,    parent, height, width, y, x, static_cast<LONG>(style),
@@ -238,11 +274,23 @@ HWND FindWindowA(LPCSTR class_name, LPCSTR window_name) {
         if (window_name != nullptr && std::strcmp(window.title, window_name) != 0) continue;
         return window_handle(slot);
     }
-    // Another program's window is known by the lock its creation took.
+    // Another program's window is known by the lock it holds. Finding none takes the lock at once, in the
+    // same step, so that of two copies started together exactly one finds no window.
     if (class_name == nullptr || window_name == nullptr || is_atom(class_name)) return nullptr;
-    char key[MaxNameBytes * 7];
-    if (host_instance_held_elsewhere(win32_instance_key(class_name, window_name, key, sizeof key)) == 1)
-        return reinterpret_cast<HWND>(handle_value(HandleKindForeignWindow, 0, 1));
+    char key[MaxInstanceKeyBytes];
+    win32_instance_key(class_name, window_name, key, sizeof key);
+    if (claim_of(key) >= 0) return nullptr;  // claimed by this process, no window made yet
+    const int lock = take_instance_lock(key, window_name);
+    if (lock == HostInstanceHeld) return reinterpret_cast<HWND>(handle_value(HandleKindForeignWindow, 0, 1));
+    for (InstanceClaim& claim : win32.claims) {
+        if (claim.used) continue;
+        claim.used = true;
+        claim.lock = lock;
+        std::snprintf(claim.key, sizeof claim.key, "%s", key);
+        return nullptr;
+    }
+    // No room to keep the claim: let it go, and CreateWindowExA takes the lock as it would without one.
+    host_instance_release(lock);
     return nullptr;
 }
 

@@ -221,23 +221,28 @@ TEST_F(Headless, MessageBoxesAreRecorded) {
 }
 
 TEST_F(Headless, InstanceLock) {
-    const int handle = host_instance_acquire("KRVM|Tilvex");
+    const int handle = host_instance_acquire("KRVM|Tilvex", nullptr, 0);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(host_instance_acquire("KRVM|Tilvex"), -1);
-    EXPECT_EQ(host_instance_held_elsewhere("KRVM|Tilvex"), 0);  // held here, not elsewhere
-    const int other = host_instance_acquire("Gorvane");
+    EXPECT_EQ(host_instance_acquire("KRVM|Tilvex", nullptr, 0), HostInstanceHeld);
+    const int other = host_instance_acquire("Gorvane", nullptr, 0);
     EXPECT_GE(other, 0);
     EXPECT_NE(other, handle);
     host_instance_release(handle);
-    EXPECT_GE(host_instance_acquire("KRVM|Tilvex"), 0);
+    EXPECT_GE(host_instance_acquire("KRVM|Tilvex", nullptr, 0), 0);
 
     headless_set_held_elsewhere("Second", 1);
-    EXPECT_EQ(host_instance_held_elsewhere("Second"), 1);
-    EXPECT_EQ(host_instance_acquire("Second"), -1);
+    EXPECT_EQ(host_instance_acquire("Second", nullptr, 0), HostInstanceHeld);
     headless_set_held_elsewhere("Second", 0);
-    EXPECT_EQ(host_instance_held_elsewhere("Second"), 0);
-    EXPECT_GE(host_instance_acquire("Second"), 0);
+    EXPECT_GE(host_instance_acquire("Second", nullptr, 0), 0);
+
+    headless_set_instance_unavailable("no folder");
+    char reason[32] = "x";
+    EXPECT_EQ(host_instance_acquire("Third", reason, sizeof reason), HostInstanceUnavailable);
+    EXPECT_STREQ(reason, "no folder");
+    headless_set_instance_unavailable(nullptr);
+    EXPECT_GE(host_instance_acquire("Third", reason, sizeof reason), 0);
+    EXPECT_STREQ(reason, "");
 
     headless_reset();
-    EXPECT_GE(host_instance_acquire("KRVM|Tilvex"), 0);
+    EXPECT_GE(host_instance_acquire("KRVM|Tilvex", nullptr, 0), 0);
 }

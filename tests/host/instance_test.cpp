@@ -1,77 +1,222 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "host.h"
 
 namespace {
-// Keys of their own, so test runs side by side never meet.
-std::string unique_key(const char* name) { return std::string(name) + "|" + std::to_string(getpid()); }
+namespace fs = std::filesystem;
 
-// A child process that takes the key, says so through a pipe and waits to be killed.
-pid_t start_holder(const std::string& key) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
+// A folder of this user's in which no file can be made, even by root.
+constexpr const char* UnwritableFolder = "/proc/self/fdinfo";
+
+// The child inherits the parent's table of handles but none of its locks: start afresh.
+void forget_inherited_locks() {
+    for (int handle = 0; handle < 64; ++handle) host_instance_release(handle);
+}
+
+// What host_instance_acquire answers in another process: a handle (>= 0) or a failure code. With hold,
+// a child that took the key keeps it until stopped, and is left in *holder.
+int acquire_in_child(const std::string& key, bool hold = false, pid_t* holder = nullptr) {
+    int answer[2];
+    if (pipe(answer) != 0) return -100;
     const pid_t child = fork();
     if (child == 0) {
-        close(ready[0]);
-        // The child inherits the parent's table of handles but none of its locks: start afresh.
-        for (int handle = 0; handle < 64; ++handle) host_instance_release(handle);
-        const char answer = host_instance_acquire(key.c_str()) >= 0 ? 'y' : 'n';
-        if (write(ready[1], &answer, 1) != 1) _exit(2);
-        for (;;) pause();
+        close(answer[0]);
+        forget_inherited_locks();
+        const int result = host_instance_acquire(key.c_str(), nullptr, 0);
+        if (write(answer[1], &result, sizeof result) != sizeof result) _exit(2);
+        while (hold && result >= 0) pause();
+        _exit(0);
     }
-    close(ready[1]);
-    char answer = 0;
-    const bool took_it = read(ready[0], &answer, 1) == 1 && answer == 'y';
-    close(ready[0]);
-    if (!took_it && child > 0) {
-        kill(child, SIGKILL);
+    close(answer[1]);
+    int result = -100;
+    if (read(answer[0], &result, sizeof result) != sizeof result) result = -100;
+    close(answer[0]);
+    if (hold && result >= 0) {
+        *holder = child;
+    } else {
         waitpid(child, nullptr, 0);
-        return -1;
     }
-    return child;
+    return result;
 }
-}  // namespace
 
-TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
-    const std::string key = unique_key("KRVM|Tilvex");
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 0);
-    const int handle = host_instance_acquire(key.c_str());
+// A child process that holds the key until stopped; -1 if it could not take it.
+pid_t start_holder(const std::string& key) {
+    pid_t holder = -1;
+    acquire_in_child(key, true, &holder);
+    return holder;
+}
+
+void stop(pid_t child) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+// Each test gets a session folder and a temporary folder of its own, so runs side by side never meet,
+// and each can spoil them as its case needs.
+class InstanceLock : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/instance_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        session = root / "session";
+        temporary = root / "tmp";
+        fs::create_directory(session);
+        fs::create_directory(temporary);
+        fs::permissions(session, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", session.c_str(), 1);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        fallback = temporary / ("gorvane-tilvex-" + std::to_string(getuid()));
+    }
+    void TearDown() override {
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("TMPDIR");
+        std::error_code ignored;
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
+    }
+    // The lock files in a folder.
+    static int lock_files_in(const fs::path& folder) {
+        std::error_code error;
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(folder, error))
+            count += entry.path().extension() == ".lock" ? 1 : 0;
+        return count;
+    }
+    // This process takes the key; another is refused until this one lets go.
+    static void expect_one_holder(const std::string& key) {
+        const int handle = host_instance_acquire(key.c_str(), nullptr, 0);
+        ASSERT_GE(handle, 0);
+        EXPECT_EQ(acquire_in_child(key), HostInstanceHeld);
+        host_instance_release(handle);
+        EXPECT_GE(acquire_in_child(key), 0);
+    }
+
+    fs::path root, session, temporary, fallback;
+};
+
+TEST_F(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
+    const int handle = host_instance_acquire("KRVM|Tilvex", nullptr, 0);
     ASSERT_GE(handle, 0);
-    EXPECT_EQ(host_instance_acquire(key.c_str()), -1);
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 0);  // held by this process, not elsewhere
-    EXPECT_EQ(host_instance_acquire(key.c_str()), -1);        // still held after the check
-    EXPECT_EQ(start_holder(key), -1);                         // another process is refused
+    EXPECT_EQ(host_instance_acquire("KRVM|Tilvex", nullptr, 0), HostInstanceHeld);  // this process already does
+    EXPECT_EQ(acquire_in_child("KRVM|Tilvex"), HostInstanceHeld);
+    EXPECT_EQ(host_instance_acquire("KRVM|Tilvex", nullptr, 0), HostInstanceHeld);  // still held after the look
 
-    const std::string other = unique_key("Gorvane");
-    const int other_handle = host_instance_acquire(other.c_str());
-    EXPECT_GE(other_handle, 0);
+    const int other_handle = host_instance_acquire("Gorvane", nullptr, 0);
+    EXPECT_GE(other_handle, 0);  // another key is another lock
     host_instance_release(other_handle);
 
     host_instance_release(handle);
-    const pid_t holder = start_holder(key);
+    const pid_t holder = start_holder("KRVM|Tilvex");
     ASSERT_GT(holder, 0);
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 1);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(host_instance_acquire("KRVM|Tilvex", nullptr, 0), HostInstanceHeld);
+    stop(holder);
+    EXPECT_EQ(lock_files_in(session), 2);
+    EXPECT_FALSE(fs::exists(fallback));  // a usable session folder needs no other
 }
 
-TEST(InstanceLock, KilledHolderFreesTheKey) {
-    const std::string key = unique_key("Gorvane");
-    const pid_t holder = start_holder(key);
+TEST_F(InstanceLock, KilledHolderFreesTheKey) {
+    const pid_t holder = start_holder("Gorvane");
     ASSERT_GT(holder, 0);
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 1);
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 1);  // looking takes nothing
-    EXPECT_EQ(host_instance_acquire(key.c_str()), -1);
-
-    ASSERT_EQ(kill(holder, SIGKILL), 0);
-    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-    EXPECT_EQ(host_instance_held_elsewhere(key.c_str()), 0);
-    const int handle = host_instance_acquire(key.c_str());
+    EXPECT_EQ(host_instance_acquire("Gorvane", nullptr, 0), HostInstanceHeld);
+    EXPECT_EQ(acquire_in_child("Gorvane"), HostInstanceHeld);
+    stop(holder);
+    const int handle = host_instance_acquire("Gorvane", nullptr, 0);
     EXPECT_GE(handle, 0);
     host_instance_release(handle);
 }
+
+// A session folder that cannot hold the lock is passed over for a folder of this user's own in the
+// temporary folder, never taken for another copy's lock.
+TEST_F(InstanceLock, AnUnusableSessionFolderFallsBackToAPrivateFolder) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& session);
+    };
+    const Case cases[] = {
+        {"not set", [](const fs::path&) { unsetenv("XDG_RUNTIME_DIR"); }},
+        {"not writable", [](const fs::path&) { setenv("XDG_RUNTIME_DIR", UnwritableFolder, 1); }},
+        {"missing", [](const fs::path& s) { setenv("XDG_RUNTIME_DIR", (s / "gone").c_str(), 1); }},
+        {"relative", [](const fs::path&) { setenv("XDG_RUNTIME_DIR", "session", 1); }},
+        {"writable by others", [](const fs::path& s) { fs::permissions(s, fs::perms::all); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil(session);
+        expect_one_holder("KRVM|Tilvex");
+        EXPECT_EQ(lock_files_in(fallback), 1);
+        EXPECT_EQ(fs::status(fallback).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+}
+
+// A fallback folder name that is not this user's own folder is passed over for the next name; every
+// copy walks the same names, so two copies still meet.
+TEST_F(InstanceLock, AFallbackFolderNameTakenByOthersIsPassedOver) {
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& at, const fs::path& elsewhere);
+    };
+    const Case cases[] = {
+        {"a link to a folder",
+         [](const fs::path& at, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere);
+             fs::create_directory_symlink(elsewhere, at);
+         }},
+        {"a plain file", [](const fs::path& at, const fs::path&) { std::fclose(std::fopen(at.c_str(), "w")); }},
+        {"writable by others",
+         [](const fs::path& at, const fs::path&) {
+             fs::create_directory(at);
+             fs::permissions(at, fs::perms::all);
+         }},
+        {"owned by another user",
+         [](const fs::path& at, const fs::path&) {
+             fs::create_directory(at);
+             ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only root can give a folder to another user.
+        if (std::string(c.name) == "owned by another user" && geteuid() != 0) continue;
+        TearDown();
+        SetUp();
+        setenv("XDG_RUNTIME_DIR", UnwritableFolder, 1);
+        c.plant(fallback, root / "elsewhere");
+        expect_one_holder("KRVM|Tilvex");
+        const fs::path next = fallback.string() + ".1";
+        EXPECT_EQ(lock_files_in(next), 1);
+        EXPECT_EQ(lock_files_in(root / "elsewhere"), 0);
+    }
+}
+
+TEST_F(InstanceLock, WithNoFolderToHoldItNoLockIsTakenAndTheReasonSaysWhy) {
+    setenv("XDG_RUNTIME_DIR", UnwritableFolder, 1);
+    setenv("TMPDIR", UnwritableFolder, 1);
+    char reason[1024] = "";
+    EXPECT_EQ(host_instance_acquire("Gorvane", reason, sizeof reason), HostInstanceUnavailable);
+    EXPECT_NE(std::string(reason).find(UnwritableFolder), std::string::npos) << reason;
+    EXPECT_EQ(acquire_in_child("Gorvane"), HostInstanceUnavailable);  // never "held by another"
+
+    // Every fallback name taken: no lock either, and the reason ends in a short text however long.
+    setenv("TMPDIR", temporary.c_str(), 1);
+    for (int n = 0; n < 8; ++n) {
+        const fs::path name = n == 0 ? fallback : fs::path(fallback.string() + "." + std::to_string(n));
+        std::fclose(std::fopen(name.c_str(), "w"));
+    }
+    char short_reason[16];
+    EXPECT_EQ(host_instance_acquire("Gorvane", short_reason, sizeof short_reason), HostInstanceUnavailable);
+    EXPECT_LT(std::string(short_reason).size(), sizeof short_reason);
+    EXPECT_EQ(host_instance_acquire("Gorvane", nullptr, 0), HostInstanceUnavailable);
+}
+
+}  // namespace

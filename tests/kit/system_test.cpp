@@ -66,6 +66,20 @@ TEST_F(KitStartTest, FailsWithoutADisplayOrWhenAnotherCopyRuns) {
     EXPECT_EQ(kit_init(), 0);
 }
 
+TEST_F(KitStartTest, StartsAndSaysWhyWhenNoSingleInstanceLockCanBeTaken) {
+    headless_set_instance_unavailable("/run/user/1000: Permission denied");
+    kit_set_window_title("Gorvane");
+    ASSERT_EQ(kit_init(), 0);
+    EXPECT_EQ(headless_window_count(), 1);
+    const std::string log = log_text();
+    EXPECT_NE(log.find("no single-instance lock can be taken, so a second copy is not kept out: "
+                       "/run/user/1000: Permission denied\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
+    EXPECT_EQ(kit_shutdown(), 0);
+}
+
 TEST_F(KitStartTest, BadArgumentsAndCallsBeforeStartFail) {
     std::string too_long(300, 'x');
     EXPECT_EQ(kit_set_window_title(nullptr), -1);

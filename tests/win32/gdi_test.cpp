@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "host_headless.h"
@@ -230,6 +231,124 @@ TEST_F(GdiTest, StockWhiteBrushIsOneLastingObject) {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_BRUSH)), white);  // a context starts with the white brush
     DeleteDC(dc);
+}
+
+// Every drawing step on a window and on bitmaps of its size and of another, against a plain model
+// in which each surface is an array and each copy reads its source before writing: a frame handed
+// whole to a window, a whole bitmap filled and the like must come out as if done pixel by pixel,
+// whatever comes after them.
+struct ModelSurface {
+    int width, height;
+    std::vector<uint32_t> pixels;
+};
+
+void model_blit(ModelSurface& to, int x, int y, int w, int h, const ModelSurface* from, int sx, int sy,
+                DWORD operation) {
+    const std::vector<uint32_t> source = from != nullptr ? from->pixels : std::vector<uint32_t>{};
+    for (int dy = 0; dy < to.height; ++dy)
+        for (int dx = 0; dx < to.width; ++dx) {
+            if (dx < x || dx >= x + w || dy < y || dy >= y + h) continue;
+            uint32_t& pixel = to.pixels[dy * to.width + dx];
+            if (operation == WHITENESS || operation == BLACKNESS) {
+                pixel = operation == WHITENESS ? 0x00FFFFFFu : 0;
+                continue;
+            }
+            const int fx = dx - x + sx, fy = dy - y + sy;
+            if (fx < 0 || fy < 0 || fx >= from->width || fy >= from->height) continue;
+            const uint32_t value = source[fy * from->width + fx];
+            pixel = operation == SRCCOPY ? value : operation == SRCAND ? (pixel & value) : (pixel | value);
+        }
+}
+
+LRESULT CALLBACK model_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(GdiTest, DrawingStepsInAnyOrderMatchAPixelByPixelModel) {
+    headless_set_borders(0, 0, 0, 0);
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = model_proc;
+    window_class.hbrBackground = GetStockObject(WHITE_BRUSH);
+    window_class.lpszClassName = "Model";
+    ASSERT_NE(RegisterClassExA(&window_class), 0);
+    constexpr int W = 16, H = 12;
+    HWND window = CreateWindowExA(0, "Model", "Model", WS_CAPTION, 0, 0, W, H, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+
+    // Contexts 0: the window; 1 and 2: bitmaps of the window's size; 3: a smaller bitmap.
+    HDC dcs[4] = {GetDC(window), surface(W, H, source_pattern), surface(W, H, grey), surface(10, 7, source_pattern)};
+    ModelSurface model[4] = {{W, H, std::vector<uint32_t>(W * H, 0x00FFFFFF)},
+                             {W, H, {}},
+                             {W, H, std::vector<uint32_t>(W * H, 0x00555555)},
+                             {10, 7, {}}};
+    for (int i : {1, 3})
+        for (int y = 0; y < model[i].height; ++y)
+            for (int x = 0; x < model[i].width; ++x) model[i].pixels.push_back(source_pattern(x, y));
+    auto expect_equal = [&](int index, int step) {
+        int w = 0, h = 0;
+        const uint32_t* pixels =
+            index == 0 ? win32_window_pixels(window, &w, &h) : win32_dc_pixels(dcs[index], &w, &h, nullptr);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_EQ(w, model[index].width);
+        ASSERT_EQ(h, model[index].height);
+        ASSERT_EQ(std::vector<uint32_t>(pixels, pixels + w * h), model[index].pixels)
+            << "surface " << index << " after step " << step;
+    };
+
+    uint32_t state = 12345;
+    auto next = [&](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    const DWORD operations[] = {SRCCOPY, SRCCOPY, SRCCOPY, SRCAND, SRCPAINT, WHITENESS};
+    for (int step = 0; step < 20000; ++step) {
+        // The window is drawn on half the time, so that frames handed over meet each other.
+        const int to = next(2) == 0 ? 0 : next(4);
+        const int kind = next(10);
+        if (kind == 0 && to == 0) {
+            // The window uncovered: erased with its class brush at the next paint.
+            InvalidateRgn(window, nullptr, TRUE);
+            UpdateWindow(window);
+            std::fill(model[0].pixels.begin(), model[0].pixels.end(), 0x00FFFFFFu);
+        } else if (kind == 0) {
+            // Reading a bitmap's pixels settles what it holds.
+            expect_equal(to, step);
+        } else if (kind == 1 && to == 0) {
+            // Resized there and back: white again, at its size.
+            SetWindowPos(window, HWND_TOP, 0, 0, W + 1, H, SWP_NOMOVE);
+            SetWindowPos(window, HWND_TOP, 0, 0, W, H, SWP_NOMOVE);
+            std::fill(model[0].pixels.begin(), model[0].pixels.end(), 0x00FFFFFFu);
+        } else if (kind <= 3) {
+            const DWORD operation = next(2) == 0 ? WHITENESS : BLACKNESS;
+            const bool whole = next(2) == 0;
+            const int x = whole ? 0 : next(20) - 4, y = whole ? 0 : next(16) - 4;
+            const int w = whole ? model[to].width : next(20), h = whole ? model[to].height : next(16);
+            ASSERT_TRUE(PatBlt(dcs[to], x, y, w, h, operation));
+            model_blit(model[to], x, y, w, h, nullptr, 0, 0, operation);
+        } else {
+            const int from = next(4);
+            const DWORD operation = operations[next(6)];
+            // Half the copies are whole and pixel for pixel, the case that hands a frame over.
+            const bool whole = next(2) == 0;
+            const int x = whole ? 0 : next(22) - 5, y = whole ? 0 : next(18) - 5;
+            const int w = whole ? model[to].width : next(22), h = whole ? model[to].height : next(18);
+            const int sx = whole ? 0 : next(22) - 5, sy = whole ? 0 : next(18) - 5;
+            ASSERT_TRUE(BitBlt(dcs[to], x, y, w, h, dcs[from], sx, sy, operation));
+            model_blit(model[to], x, y, w, h, &model[from], sx, sy, operation);
+        }
+        expect_equal(0, step);
+    }
+    for (int index = 0; index < 4; ++index) expect_equal(index, -1);
+
+    // A bitmap that was last handed to the window keeps its picture when the window goes.
+    ASSERT_TRUE(BitBlt(dcs[0], 0, 0, W, H, dcs[1], 0, 0, SRCCOPY));
+    model_blit(model[0], 0, 0, W, H, &model[1], 0, 0, SRCCOPY);
+    ReleaseDC(window, dcs[0]);
+    DestroyWindow(window);
+    for (int index = 1; index < 4; ++index) expect_equal(index, -2);
+    for (int index = 1; index < 4; ++index) DeleteDC(dcs[index]);
 }
 
 }  // namespace

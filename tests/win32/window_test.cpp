@@ -462,7 +462,6 @@ TEST_F(WindowTest, SizesOutOfRangeAreBounded) {
 
 TEST_F(WindowTest, FindWindowSeesThisAndOtherProcessesWindows) {
     register_class();
-    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);
     HWND window = create();
     EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), window);
     EXPECT_EQ(FindWindowA("KRVM", nullptr), window);
@@ -470,10 +469,9 @@ TEST_F(WindowTest, FindWindowSeesThisAndOtherProcessesWindows) {
     EXPECT_EQ(FindWindowA("KRVM", "Other"), nullptr);
     char key[512];
     win32_instance_key("KRVM", "Tilvex", key, sizeof key);
-    EXPECT_EQ(host_instance_acquire(key), -1);  // the window holds the lock
+    EXPECT_EQ(host_instance_acquire(key, nullptr, 0), HostInstanceHeld);  // the window holds the lock
     DestroyWindow(window);
-    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);
-    const int lock = host_instance_acquire(key);
+    const int lock = host_instance_acquire(key, nullptr, 0);
     EXPECT_GE(lock, 0);  // and let it go
     host_instance_release(lock);
 
@@ -484,6 +482,44 @@ TEST_F(WindowTest, FindWindowSeesThisAndOtherProcessesWindows) {
     EXPECT_FALSE(GetWindowRect(foreign, &rect));  // not ours to touch
     EXPECT_FALSE(DestroyWindow(foreign));
     EXPECT_EQ(FindWindowA("KRVM", "Gorvane"), nullptr);
+}
+
+// Looking and taking the lock are one step: between a search that finds nothing and the creation of
+// the window, another copy already finds one.
+TEST_F(WindowTest, FindingNoWindowClaimsItUntilTheWindowIsMade) {
+    register_class();
+    char key[512];
+    win32_instance_key("KRVM", "Tilvex", key, sizeof key);
+    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);
+    EXPECT_EQ(host_instance_acquire(key, nullptr, 0), HostInstanceHeld);
+    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);  // still none for this process itself
+    HWND window = create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host_instance_acquire(key, nullptr, 0), HostInstanceHeld);  // the window took the claim over
+    DestroyWindow(window);
+    const int lock = host_instance_acquire(key, nullptr, 0);
+    EXPECT_GE(lock, 0);
+    host_instance_release(lock);
+
+    // Claims for other titles are kept apart, and a reset gives them all back.
+    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);
+    EXPECT_EQ(FindWindowA("KRVM", "Second"), nullptr);
+    win32_reset();
+    EXPECT_GE(host_instance_acquire(key, nullptr, 0), 0);
+}
+
+TEST_F(WindowTest, WithoutAnyLockTheWindowIsMadeAndStandardErrorSaysWhyOnce) {
+    register_class();
+    headless_set_instance_unavailable("/tmp/x: Permission denied");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), nullptr);
+    HWND window = create();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(said,
+              "Tilvex: no single-instance lock can be taken, so a second copy is not kept out: "
+              "/tmp/x: Permission denied\n");
+    DestroyWindow(window);
 }
 
 TEST_F(WindowTest, IconResourceIsOneHandle) {
