@@ -11,6 +11,7 @@
 namespace {
 
 KitPicture pictures[KitMaxPictures];
+size_t held_picture_bytes;  // by the layers of every picture, the recent one included
 
 // The shop and the church draw the same picture with kit_load_and_draw_image in every frame. The last
 // such picture stays built while neither its file nor its "_a" companion changes, so those frames cost a
@@ -64,8 +65,10 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
         if (!missing) log_failure(path_utf8, "alpha companion unreadable, ignored");
         return nullptr;
     }
+    // Of the picture's own size or refused: a larger one is never decoded.
     KitDecoded decoded{};
-    int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
+    const int side = w > h ? w : h;
+    int result = kit_decode_picture(bytes, size, side, size_t(w) * h * 4, &decoded, &reason);
     std::free(bytes);
     if (result != 0) {
         char why[300];
@@ -125,7 +128,14 @@ int load(const char* sjis_path, int only_flag) {
     result = kit_picture_build(decoded, alpha, only_flag, &picture);
     std::free(alpha);
     kit_decoded_free(&decoded);
-    if (result != 0) {
+    if (result == KitPictureOverBudget) {
+        char why[160];
+        std::snprintf(why, sizeof why, "too many pixels or runs for the %zu MiB the pictures may hold",
+                      KitMaxHeldPictureBytes >> 20);
+        log_failure(path_utf8, why);
+        return -1;
+    }
+    if (result != KitPictureBuilt) {
         log_failure(path_utf8, "out of memory");
         return -1;
     }
@@ -134,6 +144,18 @@ int load(const char* sjis_path, int only_flag) {
 }
 
 }  // namespace
+
+int kit_picture_budget_take(size_t bytes) {
+    if (bytes > KitMaxHeldPictureBytes - held_picture_bytes) return -1;
+    held_picture_bytes += bytes;
+    return 0;
+}
+
+void kit_picture_budget_give_back(size_t bytes) {
+    held_picture_bytes = bytes < held_picture_bytes ? held_picture_bytes - bytes : 0;
+}
+
+size_t kit_picture_budget_left() { return KitMaxHeldPictureBytes - held_picture_bytes; }
 
 KitPicture* kit_picture_at(int handle) {
     if (handle < 0 || handle >= KitMaxPictures || !pictures[handle].used) return nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kit_decode.h"
+#include "kit_internal.h"
 
 struct KitSpan {
     uint16_t x;
@@ -22,6 +23,7 @@ struct KitPictureLayer {
     uint16_t* pixels;  // 565
     uint8_t* alpha;    // beside pixels; null when nothing is blended
     int solid;         // every row one opaque span of the whole width: rows follow each other
+    size_t bytes;      // what it holds, taken from the pictures' budget
 };
 
 struct KitPicture {
@@ -34,9 +36,18 @@ struct KitPicture {
 
 // Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own: the layers
 // of both transparency flags, or with only_flag 0 or 1 just that one (a picture drawn once and freed).
-// 0, or -1 when memory runs out.
+// The layers' bytes are taken from the pictures' budget, each layer's checked while its spans are counted
+// and before anything is allocated.
 constexpr int KitPictureBothFlags = -1;
+enum KitPictureBuildResult { KitPictureBuilt = 0, KitPictureNoMemory = -1, KitPictureOverBudget = -2 };
 int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture);
+// The bytes a layer of span_count spans over pixel_count pixels in h rows holds, with an alpha byte beside
+// each pixel when blended.
+size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h);
+// 1 while a layer counted so far still fits in what the pictures' budget has left.
+inline bool kit_layer_fits(size_t span_count, size_t pixel_count, bool blended, int h) {
+    return kit_layer_bytes(span_count, pixel_count, blended, h) <= kit_picture_budget_left();
+}
 void kit_picture_release(KitPicture* picture);
 // Draws into a 640x480 target, clipped at its edges, with the current draw bright; nothing when the
 // flag's layer was not built.

@@ -150,7 +150,7 @@ TEST_F(PictureTest, BadFilesFailWithALogLine) {
     for (size_t i = 41; i < corrupt_png.size() - 12; ++i) corrupt_png[i] ^= 0xa5;  // inside IDAT
     Bytes huge_bgra = make_bgra(1, 1, solid(1, 1, 0));
     huge_bgra[4] = huge_bgra[8] = 0;
-    huge_bgra[5] = huge_bgra[9] = 0x40;  // 16384 x 16384, 1 GiB of pixels
+    huge_bgra[5] = huge_bgra[9] = 0x20;  // 8192 x 8192, 256 MiB of pixels
     const Bytes jpeg = jpeg_red_blue();
     struct Case {
         const char* path;  // as the game passes it
