@@ -48,8 +48,11 @@ extern uint16_t kit_back_buffer[KitScreenPixels];
 extern uint16_t kit_front_buffer[KitScreenPixels];
 
 // ---- log (Log.txt) -----------------------------------------------------------------------------------
-// Lines written before the log is opened are kept and written once it is.
-void kit_log_open();
+// Lines written before the log is opened are kept and written once it is: at the head of a new log (a copy
+// that runs), or added to the end of the one there (a copy that ends in kit_init, whose log another copy
+// may be writing). A log that cannot be opened or written is said once on standard error.
+enum KitLogStart { KitLogNew, KitLogAppend };
+void kit_log_open(KitLogStart start);
 void kit_log_close();
 void kit_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A Shift-JIS text as UTF-8 for the log, cut to fit.
