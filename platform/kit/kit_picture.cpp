@@ -25,7 +25,7 @@ inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t 
 }
 
 // Two passes: count the spans and their pixels, then fill them in. The count stops as soon as the layer
-// would not fit in the pictures' budget, so a picture of millions of runs is refused before it costs more.
+// may not be held, so a picture of millions of runs is refused before it costs more.
 int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer) {
     const int w = decoded.w, h = decoded.h;
     size_t span_count = 0, pixel_count = 0;
@@ -74,7 +74,10 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 }
                 x = end;
             }
-            if (pass == 0 && !kit_layer_fits(span_count, pixel_count, blended, h)) return KitPictureOverBudget;
+            if (pass == 0) {
+                const int fits = kit_layer_fits(span_count, pixel_count, blended, h);
+                if (fits != KitPictureBuilt) return fits;
+            }
         }
         if (pass == 1) layer->rows[h] = static_cast<uint32_t>(span_count);
     }

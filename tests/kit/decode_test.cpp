@@ -219,9 +219,9 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
         {"BMP pixels past the end", with_le32(bmp, 10, 4000), "BMP header exceeds the file"},
         {"BMP width 0", with_le32(bmp, 18, 0), "width or height is 0"},
         // The host's formats: their stated size is checked before the host decodes anything.
-        {"PNG 8192 x 8192", make_png_two_tone(8192, 8192, true), "picture too large"},
-        {"PNG 8193 wide", make_png_two_tone(8193, 1, true), "width or height too large"},
-        {"PNG one row past the limit", make_png_two_tone(4096, 2049, false), "picture too large"},
+        {"PNG 8192 x 8192", make_png_two_tone(8192, 8192, 0, ~0u), "picture too large"},
+        {"PNG 8193 wide", make_png_two_tone(8193, 1, 0, ~0u), "width or height too large"},
+        {"PNG one row past the limit", make_png_two_tone(4096, 2049, ~0u, ~0u), "picture too large"},
         {"BMP of RLE rows 8192 x 8192", with_le32(with_le32(with_le32(bmp, 18, 8192), 22, 8192), 30, 1),
          "picture too large"},
         {"JPEG 101 scans", make_progressive_jpeg(16, 16, 100), "JPEG file of more scans than any encoder writes"},
@@ -237,7 +237,7 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
         EXPECT_EQ(d.reason, c.reason);
     }
     // At the limits: the most pixels a picture may have, and the most scans.
-    Decoded widest = decode(make_png_two_tone(4096, 2048, false));
+    Decoded widest = decode(make_png_two_tone(4096, 2048, ~0u, ~0u));
     EXPECT_EQ(widest.result, 0) << widest.reason;
     EXPECT_EQ(size_t(widest.picture.w) * widest.picture.h, KitMaxPicturePixels);
     kit_decoded_free(&widest.picture);

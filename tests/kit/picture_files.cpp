@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -185,7 +186,7 @@ std::string read_text_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries) {
+Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries, int method) {
     char name[] = "/tmp/kit-zip-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return {};
@@ -196,7 +197,8 @@ Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries) {
         void* copy = std::malloc(bytes.size() + 1);
         std::memcpy(copy, bytes.data(), bytes.size());
         zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
-        zip_file_add(zip, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0);
     }
     zip_close(zip);
     std::ifstream in(name, std::ios::binary);
@@ -205,18 +207,24 @@ Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries) {
     return archive;
 }
 
-Bytes make_png_two_tone(int w, int h, bool every_other_clear) {
+Bytes make_png_two_tone(int w, int h, uint32_t first, uint32_t second) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     Bytes header;
     put32be(header, w);
     put32be(header, h);
     header.insert(header.end(), {1, 3, 0, 0, 0});  // 1 bit per pixel, palette
     png_chunk(png, "IHDR", header);
-    png_chunk(png, "PLTE", {0, 0, 0, 255, 255, 255});
-    if (every_other_clear) png_chunk(png, "tRNS", {0, 255});
-    // Index 0 (clear) then 1 (white), or 1 throughout. Every row alike: deflate packs them to almost nothing.
+    Bytes palette, alphas;
+    for (uint32_t colour : {first, second}) {
+        palette.insert(palette.end(), {static_cast<unsigned char>(colour >> 16),
+                                       static_cast<unsigned char>(colour >> 8), static_cast<unsigned char>(colour)});
+        alphas.push_back(static_cast<unsigned char>(colour >> 24));
+    }
+    png_chunk(png, "PLTE", palette);
+    png_chunk(png, "tRNS", alphas);
+    // Indices 0, 1, 0, 1, ... Every row alike: deflate packs them to almost nothing.
     const size_t row_bytes = (size_t(w) + 7) / 8;
-    Bytes row(1 + row_bytes, every_other_clear ? 0x55 : 0xff);
+    Bytes row(1 + row_bytes, 0x55);
     row[0] = 0;  // no filter
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);
@@ -382,4 +390,105 @@ Bytes make_raw_zip(const std::vector<RawZipEntry>& entries) {
     put32(zip, directory_offset);
     put16(zip, 0);
     return zip;
+}
+
+namespace {
+
+const char8_t* const gorvane_names[] = {
+    u8"opening.btr",
+    u8"HOW_TO_PLAY.btr",
+    u8"HOW_TO_PLAY_2.btr",
+    u8"battle_back.btr",
+    u8"コマンド＿基本.btr",
+    u8"コマンド＿魔法１.btr",
+    u8"コマンド＿魔法２.btr",
+    u8"CLIAR.btr",
+    u8"GAMEOVER.btr",
+    u8"毒.btr",
+    u8"麻痺.btr",
+    u8"眠り.btr",
+    u8"interval_b.btr",
+    u8"マモン.btr",
+    u8"ベルフェゴール.btr",
+    u8"アスモデウス.btr",
+    u8"アスタロト.btr",
+    u8"ベルゼブル.btr",
+    u8"リヴァイアサン.btr",
+    u8"サタン.btr",
+    u8"yazirushi.btr",
+    u8"yazirushi_ue.btr",
+    u8"bukiya.bmp",
+    u8"kyoukai.btr",
+    u8"kyoukai_b.btr",
+};
+constexpr size_t ArchivedNames = 12;
+
+std::string name_of(const char8_t* name) { return reinterpret_cast<const char*>(name); }
+
+// "a.btr" -> "a_a.btr"
+std::string companion_of(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return name.substr(0, dot) + "_a" + name.substr(dot);
+}
+
+}  // namespace
+
+const std::vector<std::string>& gorvane_picture_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const char8_t* name : gorvane_names) list.push_back(name_of(name));
+        return list;
+    }();
+    return names;
+}
+
+std::vector<Hostile> write_hostile_gorvane_folder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "image");
+    // Pixels of two kinds by turns make a run of every pixel.
+    const uint32_t white = 0xffffffff, half_white = 0x80ffffff, grey = 0xff808080;
+    const Bytes huge_runs = make_png_two_tone(8192, 8192, half_white, white);
+    const Bytes many_runs = make_png_two_tone(2896, 2896, half_white, white);
+    const Bytes plain = make_png_two_tone(2896, 2896, white, white);
+    const Bytes companion = make_png_two_tone(2896, 2896, grey, white);
+    const Bytes scans = make_progressive_jpeg(2048, 2048, 1000);
+    const Hostile plain_kinds[] = {
+        Hostile::HugeRuns, Hostile::ManyRuns, Hostile::Scans,          Hostile::RunsByCompanion, Hostile::Plain,
+        Hostile::Plain,    Hostile::Plain,    Hostile::Plain,          Hostile::Plain,           Hostile::HugeRuns,
+        Hostile::ManyRuns, Hostile::Scans,    Hostile::RunsByCompanion};
+
+    std::vector<Hostile> kinds;
+    std::vector<RawZipEntry> archived;
+    const RawZipEntry zeros = deflated_zeros("", size_t{64} << 20);
+    for (const std::string& name : gorvane_picture_names()) {
+        if (archived.size() < ArchivedNames) {
+            RawZipEntry bomb = zeros;
+            bomb.name = name;
+            archived.push_back(bomb);
+            kinds.push_back(Hostile::ArchiveBomb);
+            continue;
+        }
+        const Hostile kind = plain_kinds[(kinds.size() - ArchivedNames) % std::size(plain_kinds)];
+        kinds.push_back(kind);
+        const std::filesystem::path file = folder / "image" / name;
+        switch (kind) {
+            case Hostile::HugeRuns:
+                write_file(file, huge_runs);
+                break;
+            case Hostile::ManyRuns:
+                write_file(file, many_runs);
+                break;
+            case Hostile::Scans:
+                write_file(file, scans);
+                break;
+            case Hostile::RunsByCompanion:
+                write_file(file, plain);
+                write_file(folder / "image" / companion_of(name), companion);
+                break;
+            default:
+                write_file(file, plain);
+                break;
+        }
+    }
+    write_file(folder / "image.DXA", make_raw_zip(archived));
+    return kinds;
 }

@@ -22,8 +22,8 @@ Bytes make_dds_blocks(int w, int h, const char* fourcc, const Bytes& blocks);
 Bytes jpeg_red_blue();
 
 void write_file(const std::filesystem::path& path, const Bytes& bytes);
-// A ZIP archive of (name, bytes) entries, deflated.
-Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries);
+// A ZIP archive of (name, bytes) entries, deflated (or packed by another of libzip's methods).
+Bytes make_zip(const std::vector<std::pair<std::string, Bytes>>& entries, int method = 8);
 std::string read_text_file(const std::filesystem::path& path);
 
 // UTF-8 literals (char8_t in C++20) as plain chars.
@@ -36,9 +36,9 @@ inline uint16_t rgb565(int r, int g, int b) {
 }
 
 // ---- hostile files: kilobytes on disk, megapixels or megabytes once unpacked --------------------------
-// A PNG of 1-bit palette pixels, opaque white; with every_other_clear every other pixel of each row is
-// fully transparent instead, so that a picture of n pixels has n / 2 separate runs.
-Bytes make_png_two_tone(int w, int h, bool every_other_clear);
+// A PNG of 1-bit palette pixels, first and second (0xAARRGGBB) by turns along each row: kilobytes for
+// millions of pixels, and with two kinds of pixel (opaque and blended, say) one run for each pixel.
+Bytes make_png_two_tone(int w, int h, uint32_t first, uint32_t second);
 // A progressive grey JPEG (every coefficient 0) of one DC scan followed by ac_scans copies of the same AC
 // scan, each a few bytes: a run of end-of-bands over all blocks.
 Bytes make_progressive_jpeg(int w, int h, int ac_scans);
@@ -53,3 +53,19 @@ struct RawZipEntry {
 };
 RawZipEntry deflated_zeros(const std::string& name, size_t count);
 Bytes make_raw_zip(const std::vector<RawZipEntry>& entries);
+
+// Gorvane's picture files by name in its "image" folder (UTF-8), in the order it loads them: the 22 it keeps,
+// then the three the shop and the church load in every frame.
+const std::vector<std::string>& gorvane_picture_names();
+// Fills folder/image and folder/image.DXA with a hostile file for every one of them, each kilobytes: what
+// each name holds, in the order of the names. The archive holds the first twelve names, so that those plain
+// files are never read.
+enum class Hostile {
+    ArchiveBomb,      // an archive entry of 64 MiB of zeros
+    HugeRuns,         // 8192 x 8192, a run for every pixel
+    ManyRuns,         // 2896 x 2896 (the largest square a picture may be), a run for every pixel
+    Scans,            // a JPEG of a thousand scans
+    RunsByCompanion,  // a plain picture whose alpha companion makes a run of every pixel
+    Plain,            // a plain picture of 2896 x 2896: three of them fill what the pictures may hold
+};
+std::vector<Hostile> write_hostile_gorvane_folder(const std::filesystem::path& folder);
