@@ -11,7 +11,6 @@
 namespace {
 
 KitPicture pictures[KitMaxPictures];
-size_t held_picture_bytes;  // by the layers of every picture, the recent one included
 
 // The shop and the church draw the same picture with kit_load_and_draw_image in every frame. The last
 // such picture stays built while neither its file nor its "_a" companion changes, so those frames cost a
@@ -152,18 +151,6 @@ int load(const char* sjis_path, int only_flag) {
 }
 
 }  // namespace
-
-int kit_picture_budget_take(size_t bytes) {
-    if (bytes > KitMaxHeldPictureBytes - held_picture_bytes) return -1;
-    held_picture_bytes += bytes;
-    return 0;
-}
-
-void kit_picture_budget_give_back(size_t bytes) {
-    held_picture_bytes = bytes < held_picture_bytes ? held_picture_bytes - bytes : 0;
-}
-
-size_t kit_picture_budget_left() { return KitMaxHeldPictureBytes - held_picture_bytes; }
 
 KitPicture* kit_picture_at(int handle) {
     if (handle < 0 || handle >= KitMaxPictures || !pictures[handle].used) return nullptr;

@@ -222,17 +222,19 @@ Bytes make_png_two_tone(int w, int h, uint32_t first, uint32_t second) {
     }
     png_chunk(png, "PLTE", palette);
     png_chunk(png, "tRNS", alphas);
-    // Indices 0, 1, 0, 1, ... Every row alike: deflate packs them to almost nothing.
+    // Indices 0, 1, 0, 1, ... Every row alike, so that all but the first, filtered by the row above, are
+    // zeros: deflate packs them to almost nothing.
     const size_t row_bytes = (size_t(w) + 7) / 8;
-    Bytes row(1 + row_bytes, 0x55);
-    row[0] = 0;  // no filter
+    Bytes first_row(1 + row_bytes, 0x55), row(1 + row_bytes, 0);
+    first_row[0] = 0;  // no filter
+    row[0] = 2;        // "up"
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);
     Bytes packed(deflateBound(&stream, static_cast<uLong>(row.size() * h)));
     stream.next_out = packed.data();
     stream.avail_out = static_cast<uInt>(packed.size());
     for (int y = 0; y < h; ++y) {
-        stream.next_in = row.data();
+        stream.next_in = y == 0 ? first_row.data() : row.data();
         stream.avail_in = static_cast<uInt>(row.size());
         deflate(&stream, y + 1 == h ? Z_FINISH : Z_NO_FLUSH);
     }
