@@ -9,10 +9,10 @@
 
 // Limits on what pictures and archive entries may make the kit allocate or spend time on, far above the
 // games' own pictures (the largest is 720x480, about a third of a million pixels; all of Gorvane's together
-// hold about 11 MiB), so that no set of files can take the memory or the time a game needs.
+// hold about 10 MiB), so that no set of files can take the memory or the time a game needs.
 constexpr int KitMaxPictureSide = 8192;
 constexpr size_t KitMaxPicturePixels = size_t{8} << 20;         // one picture, decoded
-constexpr size_t KitMaxPictureBytes = KitMaxPicturePixels * 4;  // the same at 4 bytes a pixel
+constexpr size_t KitMaxPictureBytes = KitMaxPicturePixels * 4;  // the same at 4 bytes; also one layer at most
 constexpr size_t KitMaxHeldPictureBytes = size_t{128} << 20;    // the layers of all pictures held at once
 // A file or an archive entry: the largest picture stored unpacked, with room for its headers.
 constexpr size_t KitMaxFileBytes = KitMaxPictureBytes + (size_t{1} << 20);
