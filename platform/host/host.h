@@ -113,6 +113,8 @@ struct HostImage {
     int h;
 };
 // Decodes PNG, JPEG, BMP or TGA, recognised by content. 0 on success; -1 on failure, on a width or
-// height of 0 or above max_side, or on more than max_bytes of pixels (nothing is allocated then).
+// height of 0 or above max_side, on more than max_bytes of pixels, or on a JPEG of more than
+// HostMaxJpegScans scans (nothing is allocated then).
+constexpr int HostMaxJpegScans = 100;  // encoders write a few dozen at most; a decoder passes over all for each
 int host_image_decode(const void* data, size_t size, int max_side, size_t max_bytes, HostImage* out);
 void host_image_free(HostImage* image);

@@ -1,5 +1,5 @@
-// Picture decoding with SDL2_image, from memory. The stated size is checked before decoding, so a
-// small file that claims a huge picture is refused before any pixel is allocated.
+// Picture decoding with SDL2_image, from memory. The stated size (and a JPEG's count of scans) is checked
+// before decoding, so a small file that claims a huge picture is refused before any pixel is allocated.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -35,6 +35,48 @@ PictureKind kind_of(const unsigned char* p, size_t size) {
     return PictureKind::Unknown;
 }
 
+// A JPEG's size from its first start-of-frame marker; false when there is none, or when the file holds
+// more than HostMaxJpegScans scans (each costs the decoder a pass over the whole picture). Every segment
+// and the data of every scan is walked to the end marker.
+bool jpeg_stated_size(const unsigned char* p, size_t size, long long* w, long long* h) {
+    bool framed = false;
+    int scans = 0;
+    size_t at = 2;
+    while (at + 2 <= size) {
+        if (p[at] != 0xff) return false;
+        const int marker = p[at + 1];
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xd9) return framed;
+        if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += 2;
+            continue;
+        }
+        if (at + 4 > size) return false;
+        const size_t length = (size_t{p[at + 2]} << 8) | p[at + 3];
+        if (length < 2 || length > size - at - 2) return false;
+        const bool start_of_frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (start_of_frame && !framed) {
+            if (length < 7) return false;
+            *h = (static_cast<long long>(p[at + 5]) << 8) | p[at + 6];
+            *w = (static_cast<long long>(p[at + 7]) << 8) | p[at + 8];
+            framed = true;
+        }
+        at += 2 + length;
+        if (marker != 0xda) continue;
+        if (++scans > HostMaxJpegScans) return false;
+        // The scan's data ends at the first marker that is neither a stuffed 0x00 nor a restart marker.
+        while (at + 1 < size &&
+               !(p[at] == 0xff && p[at + 1] != 0x00 && p[at + 1] != 0xff && (p[at + 1] < 0xd0 || p[at + 1] > 0xd7))) {
+            ++at;
+        }
+    }
+    return false;
+}
+
 // The width and height the file states, before decoding; false when the header cannot be read.
 bool stated_size(PictureKind kind, const unsigned char* p, size_t size, long long* w, long long* h) {
     switch (kind) {
@@ -59,31 +101,7 @@ bool stated_size(PictureKind kind, const unsigned char* p, size_t size, long lon
             *h = read_le16(p + 14);
             return true;
         case PictureKind::Jpeg:
-            // The first start-of-frame marker carries the size.
-            for (size_t at = 2; at + 4 <= size;) {
-                if (p[at] != 0xff) return false;
-                const int marker = p[at + 1];
-                if (marker == 0xff) {
-                    ++at;
-                    continue;
-                }
-                if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
-                    at += 2;
-                    continue;
-                }
-                const size_t length = (size_t{p[at + 2]} << 8) | p[at + 3];
-                const bool start_of_frame =
-                    marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-                if (start_of_frame) {
-                    if (at + 9 > size) return false;
-                    *h = (static_cast<long long>(p[at + 5]) << 8) | p[at + 6];
-                    *w = (static_cast<long long>(p[at + 7]) << 8) | p[at + 8];
-                    return true;
-                }
-                if (length < 2) return false;
-                at += 2 + length;
-            }
-            return false;
+            return jpeg_stated_size(p, size, w, h);
         case PictureKind::Unknown:
             break;
     }

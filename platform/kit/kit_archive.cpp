@@ -1,8 +1,12 @@
 #include "kit_archive.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
+
+#include "kit_files.h"
+#include "kit_internal.h"
 
 struct KitArchive {
     zip_t* zip;
@@ -48,9 +52,13 @@ static KitArchive* wrap(zip_t* zip) {
 }
 
 KitArchive* kit_archive_open_file(const char* host_path, const char** reason) {
+    int missing = 0;
+    const int fd = kit_open_regular_file(host_path, reason, &missing);
+    if (fd < 0) return nullptr;
     int error = 0;
-    zip_t* zip = zip_open(host_path, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);
     if (zip == nullptr) {
+        close(fd);
         *reason = zip_reason(error);
         return nullptr;
     }
@@ -109,8 +117,13 @@ int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* en
         *reason = "damaged archive entry";
         return KitArchiveFailed;
     }
+    // Both before anything is inflated.
     if (stat.size > max_bytes) {
         *reason = "archive entry too large";
+        return KitArchiveFailed;
+    }
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) == 0 || stat.size / KitMaxPackingRatio > stat.comp_size) {
+        *reason = "archive entry packed more tightly than deflate can";
         return KitArchiveFailed;
     }
     zip_file_t* file = zip_fopen_index(archive->zip, static_cast<zip_uint64_t>(index), 0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "kit_internal.h"
 
 namespace {
 
@@ -20,20 +21,11 @@ bool starts_with(const unsigned char* data, size_t size, const char* magic, size
     return size >= magic_size && std::memcmp(data, magic, magic_size) == 0;
 }
 
+int check_stated_size(uint64_t w, uint64_t h, int max_side, size_t max_bytes, const char** reason);
+
 // Checks the sides and the pixel budget, then allocates the pixels.
 int allocate(uint64_t w, uint64_t h, int max_side, size_t max_bytes, KitDecoded* out, const char** reason) {
-    if (w == 0 || h == 0) {
-        *reason = "width or height is 0";
-        return -1;
-    }
-    if (w > static_cast<uint64_t>(max_side) || h > static_cast<uint64_t>(max_side)) {
-        *reason = "width or height too large";
-        return -1;
-    }
-    if (w * h * 4 > max_bytes) {
-        *reason = "picture too large";
-        return -1;
-    }
+    if (check_stated_size(w, h, max_side, max_bytes, reason) != 0) return -1;
     out->argb = static_cast<uint32_t*>(std::malloc(w * h * 4));
     if (out->argb == nullptr) {
         *reason = "out of memory";
@@ -194,6 +186,25 @@ int decode_dds_dxt(const unsigned char* data, size_t size, uint32_t w, uint32_t 
 }
 
 // ---- structure checks of the formats the host decodes -----------------------------------------------
+// Width and height (made positive: a negative height means top-down rows) of a BMP whose header is there.
+void bmp_stated_size(const unsigned char* data, int64_t* w, int64_t* h) {
+    if (le32(data + 14) == 12) {  // the old OS/2 header holds 16-bit sizes
+        *w = le16(data + 18);
+        *h = le16(data + 20);
+    } else {
+        *w = static_cast<int32_t>(le32(data + 18));
+        *h = static_cast<int32_t>(le32(data + 22));
+    }
+    if (*h < 0) *h = -*h;
+}
+
+void bmp_size(const unsigned char* data, uint64_t* w, uint64_t* h) {
+    int64_t stated_w = 0, stated_h = 0;
+    bmp_stated_size(data, &stated_w, &stated_h);
+    *w = static_cast<uint64_t>(stated_w);
+    *h = static_cast<uint64_t>(stated_h);
+}
+
 bool tga_header_plausible(const unsigned char* data, size_t size) {
     if (size < 18) return false;
     unsigned colour_map_type = data[1], image_type = data[2], bits = data[16];
@@ -215,6 +226,102 @@ bool tga_header_plausible(const unsigned char* data, size_t size) {
             return false;
     }
     return true;
+}
+
+// What a JPEG's markers tell before any decoding: the size its frame states and its scans.
+struct JpegLayout {
+    uint32_t w;
+    uint32_t h;
+    int scans;
+};
+
+// Walks every segment and every scan's entropy-coded data up to the end marker, so that a cut file, or
+// one of more scans than any encoder writes, is refused before the decoder makes a pass for each scan.
+int walk_jpeg(const unsigned char* data, size_t size, JpegLayout* layout, const char** reason) {
+    if (size < 4 || data[0] != 0xff || data[1] != 0xd8 || data[2] != 0xff) {
+        *reason = "not a JPEG file";
+        return -1;
+    }
+    size_t offset = 2;
+    while (true) {
+        if (offset < size && data[offset] != 0xff) {
+            *reason = "corrupt JPEG file";
+            return -1;
+        }
+        while (offset < size && data[offset] == 0xff) ++offset;  // a marker and its fill bytes
+        if (offset >= size) {
+            *reason = "truncated JPEG file";
+            return -1;
+        }
+        const unsigned marker = data[offset++];
+        if (marker == 0xd9) {
+            if (layout->scans > 0) return 0;
+            *reason = "JPEG file without a scan";
+            return -1;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;
+        if (marker == 0x00 || marker == 0xd8) {
+            *reason = "corrupt JPEG file";
+            return -1;
+        }
+        if (size - offset < 2) {
+            *reason = "truncated JPEG file";
+            return -1;
+        }
+        const uint32_t length = be16(data + offset);
+        if (length < 2 || length > size - offset) {
+            *reason = "JPEG segment exceeds the file";
+            return -1;
+        }
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame && layout->w == 0 && length >= 7) {
+            layout->h = be16(data + offset + 3);
+            layout->w = be16(data + offset + 5);
+        }
+        offset += length;
+        if (marker != 0xda) continue;
+        if (++layout->scans > KitMaxJpegScans) {
+            *reason = "JPEG file of more scans than any encoder writes";
+            return -1;
+        }
+        // The scan's data runs to the next marker that is neither a stuffed 0x00 nor a restart marker.
+        while (true) {
+            const void* found = offset < size ? std::memchr(data + offset, 0xff, size - offset) : nullptr;
+            if (found == nullptr) {
+                *reason = "truncated JPEG file";
+                return -1;
+            }
+            size_t at = static_cast<size_t>(static_cast<const unsigned char*>(found) - data);
+            size_t next = at + 1;
+            while (next < size && data[next] == 0xff) ++next;
+            if (next >= size) {
+                *reason = "truncated JPEG file";
+                return -1;
+            }
+            if (data[next] != 0x00 && (data[next] < 0xd0 || data[next] > 0xd7)) {
+                offset = at;
+                break;
+            }
+            offset = next + 1;
+        }
+    }
+}
+
+// The sizes a file of a format the host decodes states, checked before the host allocates anything.
+int check_stated_size(uint64_t w, uint64_t h, int max_side, size_t max_bytes, const char** reason) {
+    if (w == 0 || h == 0) {
+        *reason = "width or height is 0";
+        return -1;
+    }
+    if (w > static_cast<uint64_t>(max_side) || h > static_cast<uint64_t>(max_side)) {
+        *reason = "width or height too large";
+        return -1;
+    }
+    if (w * h * 4 > max_bytes) {
+        *reason = "picture too large";
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -305,46 +412,8 @@ int kit_check_png(const unsigned char* data, size_t size, const char** reason) {
 }
 
 int kit_check_jpeg(const unsigned char* data, size_t size, const char** reason) {
-    if (size < 4 || data[0] != 0xff || data[1] != 0xd8 || data[2] != 0xff) {
-        *reason = "not a JPEG file";
-        return -1;
-    }
-    // Walk the segments up to the first scan; its entropy-coded data holds no 0xFF 0xD9, so the end
-    // marker after it tells a whole file from a cut one.
-    size_t offset = 2;
-    while (true) {
-        while (offset < size && data[offset] == 0xff) ++offset;  // a marker and its fill bytes
-        if (offset >= size) {
-            *reason = "truncated JPEG file";
-            return -1;
-        }
-        unsigned marker = data[offset++];
-        if (marker == 0xd9) {
-            *reason = "JPEG file without a scan";
-            return -1;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;
-        if (size - offset < 2) {
-            *reason = "truncated JPEG file";
-            return -1;
-        }
-        uint32_t length = be16(data + offset);
-        if (length < 2 || length > size - offset) {
-            *reason = "JPEG segment exceeds the file";
-            return -1;
-        }
-        offset += length;
-        if (marker == 0xda) break;
-        if (offset >= size || data[offset] != 0xff) {
-            *reason = "corrupt JPEG file";
-            return -1;
-        }
-    }
-    for (size_t i = offset; i + 1 < size; ++i) {
-        if (data[i] == 0xff && data[i + 1] == 0xd9) return 0;
-    }
-    *reason = "truncated JPEG file";
-    return -1;
+    JpegLayout layout{};
+    return walk_jpeg(data, size, &layout, reason);
 }
 
 int kit_check_bmp(const unsigned char* data, size_t size, const char** reason) {
@@ -363,18 +432,14 @@ int kit_check_bmp(const unsigned char* data, size_t size, const char** reason) {
         return -1;
     }
     int64_t w, h;
+    bmp_stated_size(data, &w, &h);
     uint32_t bits, compression = 0;
     if (info_size == 12) {
-        w = le16(data + 18);
-        h = le16(data + 20);
         bits = le16(data + 24);
     } else {
-        w = static_cast<int32_t>(le32(data + 18));
-        h = static_cast<int32_t>(le32(data + 22));
         bits = le16(data + 28);
         compression = le32(data + 30);
     }
-    if (h < 0) h = -h;
     if (w <= 0 || h == 0) {
         *reason = "width or height is 0";
         return -1;
@@ -446,16 +511,24 @@ int kit_decode_picture(const unsigned char* data, size_t size, int max_side, siz
     }
     if (starts_with(data, size, "DDS ", 4)) return kit_decode_dds(data, size, max_side, max_bytes, out, reason);
     if (starts_with(data, size, "BGRA", 4)) return kit_decode_bgra(data, size, max_side, max_bytes, out, reason);
+    // The formats the host decodes: whole as far as their structure tells, and of a size within the limits.
+    uint64_t w = 0, h = 0;
     int checked;
-    if (starts_with(data, size, "\x89PNG", 4))
+    if (starts_with(data, size, "\x89PNG", 4)) {
         checked = kit_check_png(data, size, reason);
-    else if (size >= 2 && data[0] == 0xff && data[1] == 0xd8)
-        checked = kit_check_jpeg(data, size, reason);
-    else if (starts_with(data, size, "BM", 2))
+        if (checked == 0) w = be32(data + 16), h = be32(data + 20);
+    } else if (size >= 2 && data[0] == 0xff && data[1] == 0xd8) {
+        JpegLayout layout{};
+        checked = walk_jpeg(data, size, &layout, reason);
+        w = layout.w, h = layout.h;
+    } else if (starts_with(data, size, "BM", 2)) {
         checked = kit_check_bmp(data, size, reason);
-    else
+        if (checked == 0) bmp_size(data, &w, &h);
+    } else {
         checked = kit_check_tga(data, size, reason);
-    if (checked != 0) return -1;
+        if (checked == 0) w = le16(data + 12), h = le16(data + 14);
+    }
+    if (checked != 0 || check_stated_size(w, h, max_side, max_bytes, reason) != 0) return -1;
     HostImage image{};
     if (host_image_decode(data, size, max_side, max_bytes, &image) != 0) {
         *reason = "corrupt picture data, or too large";

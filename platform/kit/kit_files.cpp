@@ -1,7 +1,11 @@
 #include "kit_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +55,8 @@ KitArchive* cached_archive(const char* host_path) {
         if (entry.used && std::strcmp(entry.host_path, host_path) == 0) return entry.archive;
     }
     struct stat info;
-    if (stat(host_path, &info) != 0) return nullptr;  // no archive: the usual case
+    if (stat(host_path, &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return nullptr;  // the usual case
+    // Anything else is opened, or logged once with the reason it cannot be.
     const char* reason = "";
     KitArchive* archive = kit_archive_open_file(host_path, &reason);
     if (archive == nullptr) kit_log("archive %s: %s", host_path, reason);
@@ -97,6 +102,14 @@ int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, 
     return result;
 }
 
+// errno as a reason for the log, in the log's own lower case ("permission denied").
+const char* errno_reason(int error) {
+    static char reason[128];
+    std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
+    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
+
 KitFileStamp stamp_of(const char* host_path, int in_archive) {
     struct stat info;
     if (stat(host_path, &info) != 0) return KitFileStamp{};
@@ -110,32 +123,29 @@ KitFileStamp stamp_of(const char* host_path, int in_archive) {
 }
 
 int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
-    FILE* file = std::fopen(host_path, "rb");
-    if (file == nullptr) {
-        *reason = "no such file";
-        *missing = 1;
-        return -1;
-    }
+    int fd = kit_open_regular_file(host_path, reason, missing);
+    if (fd < 0) return -1;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        *reason = "not a file";
-        return -1;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > KitMaxFileBytes) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > KitMaxFileBytes) {
+        close(fd);
         *reason = "file too large";
         return -1;
     }
     size_t length = static_cast<size_t>(info.st_size);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
     if (buffer == nullptr) {
-        std::fclose(file);
+        close(fd);
         *reason = "out of memory";
         return -1;
     }
-    size_t got = std::fread(buffer, 1, length, file);
-    std::fclose(file);
+    size_t got = 0;
+    while (got < length) {
+        const ssize_t n = read(fd, buffer + got, length - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
     if (got != length) {
         std::free(buffer);
         *reason = "read error";
@@ -147,6 +157,26 @@ int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, 
 }
 
 }  // namespace
+
+int kit_open_regular_file(const char* host_path, const char** reason, int* missing) {
+    *missing = 0;
+    // Non-blocking, so that a FIFO or a device is refused at once rather than waited on.
+    int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        *missing = error == ENOENT || error == ENOTDIR;
+        *reason = error == ENOENT ? "no such file" : errno_reason(error);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        *reason = "not a file";
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
     *bytes = nullptr;

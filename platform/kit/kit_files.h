@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+// A descriptor of the regular file at host_path, opened to read; -1 with the reason in *reason for anything
+// else, a FIFO or a device included (never waited on), and *missing set when there is simply no such file.
+int kit_open_regular_file(const char* host_path, const char** reason, int* missing);
 // 0 and a malloc'd *bytes (free with free()) of *size bytes; -1 with the reason in *reason.
 // A missing file gives -1 with *missing set to 1, so callers can tell it from a damaged one.
 int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason, int* missing);

@@ -61,11 +61,16 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
     const char* reason = "";
     int missing = 0;
     if (kit_read_game_file(companion, &bytes, &size, &reason, &missing) != 0) {
-        if (!missing) log_failure(path_utf8, "alpha companion unreadable, ignored");
+        if (missing) return nullptr;  // the usual case: no companion
+        char why[300];
+        std::snprintf(why, sizeof why, "alpha companion unreadable (%s), ignored", reason);
+        log_failure(path_utf8, why);
         return nullptr;
     }
+    // Of the picture's own size or refused: a larger one is never decoded.
     KitDecoded decoded{};
-    int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
+    const int side = w > h ? w : h;
+    int result = kit_decode_picture(bytes, size, side, size_t(w) * h * 4, &decoded, &reason);
     std::free(bytes);
     if (result != 0) {
         char why[300];
@@ -125,7 +130,19 @@ int load(const char* sjis_path, int only_flag) {
     result = kit_picture_build(decoded, alpha, only_flag, &picture);
     std::free(alpha);
     kit_decoded_free(&decoded);
-    if (result != 0) {
+    if (result == KitPictureOverBudget || result == KitPictureTooManyRuns) {
+        char why[160];
+        if (result == KitPictureOverBudget) {
+            std::snprintf(why, sizeof why, "no room left in the %zu MiB all pictures may hold",
+                          KitMaxHeldPictureBytes >> 20);
+        } else {
+            std::snprintf(why, sizeof why, "too many runs of pixels: more than the %zu MiB a picture may hold",
+                          KitMaxPictureBytes >> 20);
+        }
+        log_failure(path_utf8, why);
+        return -1;
+    }
+    if (result != KitPictureBuilt) {
         log_failure(path_utf8, "out of memory");
         return -1;
     }

@@ -7,10 +7,18 @@
 #include "host.h"
 #include "kit.h"
 
-// Limits on what a picture or an archive entry may make us allocate.
-constexpr int KitMaxPictureSide = 16384;
-constexpr size_t KitMaxPictureBytes = size_t{256} * 1024 * 1024;  // decoded pixels, 4 bytes each
-constexpr size_t KitMaxFileBytes = size_t{256} * 1024 * 1024;     // a file or an archive entry
+// Limits on what pictures and archive entries may make the kit allocate or spend time on, far above the
+// games' own pictures (the largest is 720x480, about a third of a million pixels; all of Gorvane's together
+// hold about 10 MiB), so that no set of files can take the memory or the time a game needs.
+constexpr int KitMaxPictureSide = 8192;
+constexpr size_t KitMaxPicturePixels = size_t{8} << 20;         // one picture, decoded
+constexpr size_t KitMaxPictureBytes = KitMaxPicturePixels * 4;  // the same at 4 bytes; also one layer at most
+constexpr size_t KitMaxHeldPictureBytes = size_t{128} << 20;    // the layers of all pictures held at once
+// A file or an archive entry: the largest picture stored unpacked, with room for its headers.
+constexpr size_t KitMaxFileBytes = KitMaxPictureBytes + (size_t{1} << 20);
+// Deflate packs at most about 1032 to 1; an entry that claims more is a bomb or lies about its size.
+constexpr unsigned KitMaxPackingRatio = 1032;
+constexpr int KitMaxJpegScans = HostMaxJpegScans;
 constexpr int KitMaxPictures = 1024;
 constexpr int KitTextBufferSize = 2048;
 constexpr int KitScreenPixels = KitScreenWidth * KitScreenHeight;
@@ -40,8 +48,11 @@ extern uint16_t kit_back_buffer[KitScreenPixels];
 extern uint16_t kit_front_buffer[KitScreenPixels];
 
 // ---- log (Log.txt) -----------------------------------------------------------------------------------
-// Lines written before the log is opened are kept and written once it is.
-void kit_log_open();
+// Lines written before the log is opened are kept and written once it is: at the head of a new log (a copy
+// that runs), or added to the end of the one there (a copy that ends in kit_init, whose log another copy
+// may be writing). A log that cannot be opened or written is said once on standard error.
+enum KitLogStart { KitLogNew, KitLogAppend };
+void kit_log_open(KitLogStart start);
 void kit_log_close();
 void kit_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A Shift-JIS text as UTF-8 for the log, cut to fit.
@@ -63,6 +74,11 @@ char* kit_test_keyboard();
 
 // ---- pictures ------------------------------------------------------------------------------------------
 void kit_free_all_pictures();
+// The bytes the layers of every picture held take, against KitMaxHeldPictureBytes: take gives 0, or -1
+// (and takes nothing) when they would pass it.
+int kit_picture_budget_take(size_t bytes);
+void kit_picture_budget_give_back(size_t bytes);
+size_t kit_picture_budget_left();
 const char* kit_picture_path_utf8(int handle);
 
 // ---- text ----------------------------------------------------------------------------------------------

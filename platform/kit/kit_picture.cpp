@@ -24,20 +24,24 @@ inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t 
     return alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
 }
 
-// Two passes: count the spans and their pixels, then fill them in.
+// Two passes: count the spans and their pixels, then fill them in. The count stops as soon as the layer
+// may not be held, so a picture of millions of runs is refused before it costs more.
 int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer) {
     const int w = decoded.w, h = decoded.h;
     size_t span_count = 0, pixel_count = 0;
     bool blended = false;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
+            const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
+            if (kit_picture_budget_take(bytes) != 0) return KitPictureOverBudget;
+            layer->bytes = bytes;
             layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
             layer->rows = static_cast<uint32_t*>(std::malloc((size_t(h) + 1) * sizeof(uint32_t)));
             layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
             if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
             if (layer->spans == nullptr || layer->rows == nullptr || layer->pixels == nullptr ||
                 (blended && layer->alpha == nullptr)) {
-                return -1;
+                return KitPictureNoMemory;
             }
         }
         span_count = pixel_count = 0;
@@ -70,6 +74,10 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 }
                 x = end;
             }
+            if (pass == 0) {
+                const int fits = kit_layer_fits(span_count, pixel_count, blended, h);
+                if (fits != KitPictureBuilt) return fits;
+            }
         }
         if (pass == 1) layer->rows[h] = static_cast<uint32_t>(span_count);
     }
@@ -88,21 +96,26 @@ inline uint16_t blend565(uint16_t src, uint16_t dst, uint32_t alpha) {
 
 }  // namespace
 
+size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h) {
+    return span_count * sizeof(KitSpan) + (size_t(h) + 1) * sizeof(uint32_t) +
+           pixel_count * (sizeof(uint16_t) + (blended ? 1 : 0));
+}
+
 int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture) {
     picture->w = decoded.w;
     picture->h = decoded.h;
-    int result = 0;
-    for (int flag = 0; flag < 2 && result == 0; ++flag) {
+    int result = KitPictureBuilt;
+    for (int flag = 0; flag < 2 && result == KitPictureBuilt; ++flag) {
         if (only_flag == KitPictureBothFlags || only_flag == flag) {
             result = build_layer(decoded, alpha, flag, &picture->layers[flag]);
         }
     }
-    if (result != 0) {
+    if (result != KitPictureBuilt) {
         kit_picture_release(picture);
-        return -1;
+        return result;
     }
     picture->used = 1;
-    return 0;
+    return KitPictureBuilt;
 }
 
 void kit_picture_release(KitPicture* picture) {
@@ -111,6 +124,7 @@ void kit_picture_release(KitPicture* picture) {
         std::free(layer.rows);
         std::free(layer.pixels);
         std::free(layer.alpha);
+        kit_picture_budget_give_back(layer.bytes);
     }
     std::memset(picture, 0, sizeof *picture);
 }

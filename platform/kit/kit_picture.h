@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "kit_decode.h"
+#include "kit_internal.h"
 
 struct KitSpan {
     uint16_t x;
@@ -22,6 +23,7 @@ struct KitPictureLayer {
     uint16_t* pixels;  // 565
     uint8_t* alpha;    // beside pixels; null when nothing is blended
     int solid;         // every row one opaque span of the whole width: rows follow each other
+    size_t bytes;      // what it holds, taken from the pictures' budget
 };
 
 struct KitPicture {
@@ -34,9 +36,25 @@ struct KitPicture {
 
 // Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own: the layers
 // of both transparency flags, or with only_flag 0 or 1 just that one (a picture drawn once and freed).
-// 0, or -1 when memory runs out.
+// A layer holds no more than the picture decoded (KitMaxPictureBytes), and the layers' bytes are taken from
+// the pictures' budget: both are checked while the spans are counted, before anything is allocated.
 constexpr int KitPictureBothFlags = -1;
+enum KitPictureBuildResult {
+    KitPictureBuilt = 0,
+    KitPictureNoMemory = -1,
+    KitPictureOverBudget = -2,   // no room left for it among the pictures held
+    KitPictureTooManyRuns = -3,  // a layer of more than KitMaxPictureBytes
+};
 int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture);
+// The bytes a layer of span_count spans over pixel_count pixels in h rows holds, with an alpha byte beside
+// each pixel when blended.
+size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h);
+// KitPictureBuilt while a layer counted so far may still be held, or why it may not.
+inline int kit_layer_fits(size_t span_count, size_t pixel_count, bool blended, int h) {
+    const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
+    if (bytes > KitMaxPictureBytes) return KitPictureTooManyRuns;
+    return bytes <= kit_picture_budget_left() ? KitPictureBuilt : KitPictureOverBudget;
+}
 void kit_picture_release(KitPicture* picture);
 // Draws into a 640x480 target, clipped at its edges, with the current draw bright; nothing when the
 // flag's layer was not built.

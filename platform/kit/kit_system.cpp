@@ -88,12 +88,13 @@ int kit_init() {
         kit_log("kit_init: already started");
         return -1;
     }
-    kit_log_open();
+    // The log is written anew only once this copy is known to run: until then its lines wait.
     char title_utf8[sizeof kit.title * 3];
     kit_log_text(title_sjis(), title_utf8, sizeof title_utf8);
     kit_log("start: \"%s\"", title_utf8);
     if (host_init() != 0) {
         kit_log("no display can be opened: %s", host_last_error());
+        kit_log_open(KitLogAppend);
         kit_log_close();
         return -1;
     }
@@ -107,6 +108,7 @@ int kit_init() {
     if (kit.instance_lock == HostInstanceHeld) {
         kit_log("a window of the class \"%s\" already exists: another copy is running", title_utf8);
         host_quit();
+        kit_log_open(KitLogAppend);  // the running copy's log stays whole
         kit_log_close();
         return -1;
     }
@@ -114,6 +116,7 @@ int kit_init() {
         // Better a second copy than no game at all.
         kit_log("no single-instance lock can be taken, so a second copy is not kept out: %s", lock_problem);
     }
+    kit_log_open(KitLogNew);
     kit.window =
         host_window_create(title_utf8, HostPositionCentred, HostPositionCentred, KitScreenWidth, KitScreenHeight);
     if (kit.window == 0) {

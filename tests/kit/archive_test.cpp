@@ -1,4 +1,6 @@
 // The archive reader over archives in memory.
+#include <zip.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -70,6 +72,41 @@ TEST(KitArchive, AnEntryBeyondTheCapIsRefused) {
     EXPECT_EQ(r.reason, "archive entry too large");
     EXPECT_EQ(read(opened.archive, "long.bin", long_entry.size()).result, KitArchiveFound);
     kit_archive_close(opened.archive);
+}
+
+// Both checks come before anything is inflated: the data behind them is never read.
+TEST(KitArchive, EntriesThatWouldInflateToTooMuchAreRefusedUnread) {
+    const Bytes zeros(1 << 20, 0);
+    RawZipEntry large = deflated_zeros("large.bin", 1 << 20);
+    for (size_t i = 0; i < large.packed.size(); ++i) large.packed[i] ^= 0x5a;  // damaged: an inflate would fail
+    RawZipEntry lying = deflated_zeros("lying.bin", 4 << 20);
+    lying.size = 1u << 30;  // claims 1 GiB from the packed data of 4 MiB
+    const Bytes zip = make_raw_zip({large, lying, deflated_zeros("densest.bin", 4 << 20)});
+    const Bytes bzip2 = make_zip({{"zeros.bin", zeros}}, ZIP_CM_BZIP2);
+    struct Case {
+        const Bytes* archive;
+        const char* name;
+        size_t max_bytes;
+        int result;
+        const char* reason;
+    } cases[] = {
+        {&zip, "large.bin", (1 << 20) - 1, KitArchiveFailed, "archive entry too large"},
+        {&zip, "lying.bin", size_t{2} << 30, KitArchiveFailed, "archive entry packed more tightly than deflate can"},
+        {&zip, "densest.bin", 4 << 20, KitArchiveFound, ""},  // deflate at its tightest is never refused
+        {&bzip2, "zeros.bin", 1 << 20, KitArchiveFailed, "archive entry packed more tightly than deflate can"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened opened = open(*c.archive);
+        ASSERT_NE(opened.archive, nullptr) << opened.reason;
+        Read r = read(opened.archive, c.name, c.max_bytes);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.reason, c.reason);
+        if (c.result == KitArchiveFound) {
+            EXPECT_EQ(r.bytes, Bytes(4 << 20, 0));
+        }
+        kit_archive_close(opened.archive);
+    }
 }
 
 TEST(KitArchive, DamagedArchivesFailCleanly) {

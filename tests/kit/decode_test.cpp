@@ -207,8 +207,8 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
     } cases[] = {
         {"BGRA width 0", with_le32(bgra, 4, 0), "width or height is 0"},
         {"BGRA height 0", with_le32(bgra, 8, 0), "width or height is 0"},
-        {"BGRA width 16385", with_le32(bgra, 4, 16385), "width or height too large"},
-        {"BGRA 16384 x 16384", with_le32(with_le32(bgra, 4, 16384), 8, 16384), "picture too large"},
+        {"BGRA width 8193", with_le32(bgra, 4, 8193), "width or height too large"},
+        {"BGRA 8192 x 8192", with_le32(with_le32(bgra, 4, 8192), 8, 8192), "picture too large"},
         {"BGRA larger than the file", with_le32(bgra, 8, 3), "BGRA sizes exceed the file"},
         {"DDS width 0", with_le32(dds, 16, 0), "width or height is 0"},
         {"DDS height 20000", with_le32(dds, 12, 20000), "width or height too large"},
@@ -218,6 +218,14 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
         {"BMP larger than the file", with_le32(bmp, 22, 9), "BMP sizes exceed the file"},
         {"BMP pixels past the end", with_le32(bmp, 10, 4000), "BMP header exceeds the file"},
         {"BMP width 0", with_le32(bmp, 18, 0), "width or height is 0"},
+        // The host's formats: their stated size is checked before the host decodes anything.
+        {"PNG 8192 x 8192", make_png_two_tone(8192, 8192, 0, ~0u), "picture too large"},
+        {"PNG 8193 wide", make_png_two_tone(8193, 1, 0, ~0u), "width or height too large"},
+        {"PNG one row past the limit", make_png_two_tone(4096, 2049, ~0u, ~0u), "picture too large"},
+        {"BMP of RLE rows 8192 x 8192", with_le32(with_le32(with_le32(bmp, 18, 8192), 22, 8192), 30, 1),
+         "picture too large"},
+        {"JPEG 101 scans", make_progressive_jpeg(16, 16, 100), "JPEG file of more scans than any encoder writes"},
+        {"JPEG 5000 scans", make_progressive_jpeg(8192, 8, 4999), "JPEG file of more scans than any encoder writes"},
         {"unknown", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "unknown picture format"},
         {"empty", Bytes{}, "empty file"},
@@ -227,6 +235,24 @@ TEST(KitDecode, SizesOutOfBoundsAreRefusedBeforeAnythingIsAllocated) {
         Decoded d = decode(c.bytes);
         EXPECT_EQ(d.result, -1);
         EXPECT_EQ(d.reason, c.reason);
+    }
+    // At the limits: the most pixels a picture may have, and the most scans.
+    Decoded widest = decode(make_png_two_tone(4096, 2048, ~0u, ~0u));
+    EXPECT_EQ(widest.result, 0) << widest.reason;
+    EXPECT_EQ(size_t(widest.picture.w) * widest.picture.h, KitMaxPicturePixels);
+    kit_decoded_free(&widest.picture);
+    Decoded scans = decode(make_progressive_jpeg(16, 16, KitMaxJpegScans - 1));
+    EXPECT_EQ(scans.result, 0) << scans.reason;
+    EXPECT_EQ(scans.picture.w, 16);
+    kit_decoded_free(&scans.picture);
+    // The host refuses a JPEG of too many scans by itself, whoever calls it.
+    for (int ac_scans : {HostMaxJpegScans - 1, HostMaxJpegScans}) {
+        const Bytes jpeg = make_progressive_jpeg(16, 16, ac_scans);
+        HostImage image{};
+        EXPECT_EQ(host_image_decode(jpeg.data(), jpeg.size(), 64, 64 * 64 * 4, &image),
+                  ac_scans < HostMaxJpegScans ? 0 : -1)
+            << ac_scans;
+        host_image_free(&image);
     }
     // Too many pixels for the host decoder's budget as well.
     Decoded big_png = decode(make_png(64, 64, solid(64, 64, 0xffffffff)), KitMaxPictureSide, 64 * 64 * 4 - 1);

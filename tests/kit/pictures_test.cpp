@@ -1,5 +1,8 @@
 // Pictures through the kit: every format, the archive, the "_a" companion, transparency, blending,
 // draw bright, clipping, handles, and bad files as clean failures with a log line.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -150,7 +153,7 @@ TEST_F(PictureTest, BadFilesFailWithALogLine) {
     for (size_t i = 41; i < corrupt_png.size() - 12; ++i) corrupt_png[i] ^= 0xa5;  // inside IDAT
     Bytes huge_bgra = make_bgra(1, 1, solid(1, 1, 0));
     huge_bgra[4] = huge_bgra[8] = 0;
-    huge_bgra[5] = huge_bgra[9] = 0x40;  // 16384 x 16384, 1 GiB of pixels
+    huge_bgra[5] = huge_bgra[9] = 0x20;  // 8192 x 8192, 256 MiB of pixels
     const Bytes jpeg = jpeg_red_blue();
     struct Case {
         const char* path;  // as the game passes it
@@ -181,6 +184,79 @@ TEST_F(PictureTest, BadFilesFailWithALogLine) {
     }
     EXPECT_EQ(kit_load_image(nullptr, 0), -1);
     EXPECT_EQ(count_lit(kit_record_back_buffer()), 0);
+}
+
+// A FIFO or a device in a picture's or the archive's place is refused at once, never waited on or read;
+// a file that cannot be opened says why.
+TEST_F(PictureTest, WhatIsNoPlainFileFailsAtOnceWithItsReason) {
+    namespace fs = std::filesystem;
+    const Bytes png = make_png(1, 1, solid(1, 1, 0xff0000ff));
+    ASSERT_EQ(mkfifo((folder / "image/fifo.btr").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "image/zero.btr");
+    fs::create_symlink("loop_b.btr", folder / "image/loop_a.btr");
+    fs::create_symlink("loop_a.btr", folder / "image/loop_b.btr");
+    write_file(folder / "image/locked.btr", png);
+    fs::permissions(folder / "image/locked.btr", fs::perms::none);
+    write_file(folder / "image/flat", png);
+    struct Case {
+        const char* path;
+        const char* logged;
+    } cases[] = {
+        {"image\\fifo.btr", "not a file"},
+        {"image\\zero.btr", "not a file"},
+        {"image\\loop_a.btr", "too many levels of symbolic links"},
+        {"image\\flat\\a.btr", "not a directory"},
+        {"image\\locked.btr", geteuid() == 0 ? nullptr : "permission denied"},  // nothing is locked to root
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.logged == nullptr) continue;
+        EXPECT_EQ(load(c.path), -1);
+        EXPECT_EQ(kit_load_and_draw_image(0, 0, c.path, 1), -1);
+        const std::string line = std::string("picture ") + c.path + ": " + c.logged + "\n";
+        EXPECT_NE(log_text().find(line), std::string::npos) << log_text();
+    }
+
+    // A companion that is no file is said, one that is simply missing is not; the picture loads either way.
+    write_file(folder / "image/with_fifo.png", png);
+    ASSERT_EQ(mkfifo((folder / "image/with_fifo_a.png").c_str(), 0644), 0);
+    write_file(folder / "image/alone.png", png);
+    EXPECT_GE(load("image\\with_fifo.png"), 0);
+    EXPECT_GE(load("image\\alone.png"), 0);
+    const std::string log = log_text();
+    EXPECT_NE(log.find("picture image\\with_fifo.png: alpha companion unreadable (not a file), ignored\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("alone"), std::string::npos) << log;
+}
+
+TEST_F(PictureTest, AnArchiveThatIsNoPlainFileIsLoggedOnceAndThePlainFilesServe) {
+    namespace fs = std::filesystem;
+    const Bytes blue = make_png(1, 1, solid(1, 1, 0xff0000ff));
+    struct Case {
+        const char* folder;  // of the pictures; the archive beside it
+        const char* logged;
+    } cases[] = {{"fifo", "not a file"}, {"loop", "too many levels of symbolic links"}, {"dir", "not a file"}};
+    ASSERT_EQ(mkfifo((folder / "fifo.DXA").c_str(), 0644), 0);
+    fs::create_symlink("loop.DXA", folder / "loop.DXA");
+    fs::create_directory(folder / "dir.DXA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::create_directory(folder / c.folder);
+        write_file(folder / c.folder / "a.png", blue);
+        write_file(folder / c.folder / "b.png", blue);
+        const std::string a = std::string(c.folder) + "\\a.png", b = std::string(c.folder) + "\\b.png";
+        const int handle = load(a.c_str());
+        ASSERT_GE(handle, 0) << log_text();
+        EXPECT_GE(load(b.c_str()), 0);
+        kit_draw_image(0, 0, handle, 0);
+        EXPECT_EQ(at(0, 0), 0x001f);
+        const std::string log = log_text();
+        const std::string line = std::string("archive ") + c.folder + ".DXA: " + c.logged + "\n";
+        const size_t first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    }
 }
 
 TEST_F(PictureTest, ClippedAtEachEdgeOfTheScreen) {

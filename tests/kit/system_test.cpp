@@ -1,4 +1,9 @@
 // Start-up and shut-down, the screen, presenting, messages, the keyboard and the log.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,87 @@ TEST_F(KitStartTest, StartsAndSaysWhyWhenNoSingleInstanceLockCanBeTaken) {
         << log;
     EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
     EXPECT_EQ(kit_shutdown(), 0);
+}
+
+// Only a copy that goes on to run starts a new log; one that ends in kit_init adds its lines to the log
+// there, which may be that of the copy that runs.
+TEST_F(KitStartTest, ACopyThatDoesNotRunAddsToTheLogInsteadOfRewritingIt) {
+    const std::string running = "start: \"Gorvane\"\nthe running copy's lines\n";
+    kit_set_window_title("Gorvane");
+    char key[256];
+    ASSERT_EQ(kit_record_instance_key(key, sizeof key), 0);
+    struct Case {
+        const char* why;
+        bool display;
+        const char* added;
+    } cases[] = {
+        {"another copy runs", true, "a window of the class \"Gorvane\" already exists: another copy is running\n"},
+        {"no display", false, "no display can be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write_file(folder / "Log.txt", Bytes(running.begin(), running.end()));
+        headless_set_display_available(c.display ? 1 : 0);
+        headless_set_held_elsewhere(key, 1);
+        EXPECT_EQ(kit_init(), -1);
+        const std::string log = log_text();
+        EXPECT_EQ(log.rfind(running, 0), 0u) << log;
+        EXPECT_NE(log.find(c.added, running.size()), std::string::npos) << log;
+    }
+    // The copy that runs writes anew.
+    headless_set_display_available(1);
+    headless_set_held_elsewhere(key, 0);
+    ASSERT_EQ(kit_init(), 0);
+    EXPECT_EQ(log_text().find("the running copy's lines"), std::string::npos);
+}
+
+TEST_F(KitStartTest, LinesAnotherCopyAddsWhileThisOneRunsAreKept) {
+    ASSERT_EQ(kit_init(), 0);
+    {
+        std::ofstream other(folder / "Log.txt", std::ios::app);
+        other << "a refused copy's line\n";
+    }
+    kit_load_image("image\\missing.png", 0);
+    const std::string log = log_text();
+    const size_t added = log.find("a refused copy's line\n");
+    ASSERT_NE(added, std::string::npos) << log;
+    EXPECT_NE(log.find("picture image\\missing.png: no such file\n", added), std::string::npos) << log;
+}
+
+// No file may grow past 256 bytes (standard error, which the death test keeps in a file, stays short):
+// the log fills up after a few lines.
+[[noreturn]] void run_with_no_room_for_files() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit little{256, 256};
+    setrlimit(RLIMIT_FSIZE, &little);
+    kit_init();
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = "image\\missing" + std::to_string(i) + ".png";
+        kit_load_image(path.c_str(), 0);
+    }
+    kit_shutdown();
+    std::exit(0);
+}
+
+// The log cannot be opened (as in a folder that is not writable), or runs out of room: standard error says
+// so once, and the kit runs on.
+TEST_F(KitStartTest, ALogThatCannotBeWrittenIsSaidOnceOnStandardError) {
+    std::filesystem::create_directory(folder / "Log.txt");
+    write_file(folder / "Log.txt" / "keep", {});  // a folder that is not empty stays in the way
+    testing::internal::CaptureStderr();
+    const int started = kit_init();
+    for (int i = 0; i < 3; ++i) kit_load_image("image\\missing.png", 0);
+    kit_shutdown();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(started, 0);
+    const std::string line = "Log.txt cannot be written: Is a directory\n";
+    const size_t first = said.find(line);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(line, first + 1), std::string::npos) << said;
+
+    std::filesystem::remove_all(folder / "Log.txt");
+    EXPECT_EXIT(run_with_no_room_for_files(), testing::ExitedWithCode(0),
+                "^[^\n]*: Log.txt cannot be written: File too large\n$");
 }
 
 TEST_F(KitStartTest, BadArgumentsAndCallsBeforeStartFail) {

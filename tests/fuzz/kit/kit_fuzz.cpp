@@ -1,33 +1,51 @@
-// First byte, modulo 3: what reads the rest. 0: the picture decoders of the kit's own and the file checks
-// in front of the host's; 1: the archive reader; 2: the whole decoding a load goes through, the host's
-// decoders behind those checks included.
+// First byte, modulo 4: what reads the rest, with the limits a game runs with. 0: the picture decoders of
+// the kit's own and the file checks in front of the host's; 1: the archive reader; 2: the whole decoding a
+// load goes through, the host's decoders behind those checks included; 3: that decoding and the drawing
+// layers built from it, within the pictures' budget.
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "kit_archive.h"
 #include "kit_decode.h"
+#include "kit_internal.h"
+#include "kit_picture.h"
+#include "resources.h"
+
+// The layers come with the rest of the kit, which links against a program's resources; the code fuzzed
+// here uses none.
+extern const ProgramResource program_resources[] = {{0, "", nullptr, 0}};
+extern const int program_resource_count = 0;
 
 namespace {
-
-constexpr int MaxSide = 4096;
-constexpr size_t MaxBytes = size_t{64} * 1024 * 1024;
 
 void decoders(const unsigned char* data, size_t size) {
     const char* reason = "";
     KitDecoded picture{};
-    if (kit_decode_dds(data, size, MaxSide, MaxBytes, &picture, &reason) == 0) kit_decoded_free(&picture);
-    if (kit_decode_bgra(data, size, MaxSide, MaxBytes, &picture, &reason) == 0) kit_decoded_free(&picture);
+    if (kit_decode_dds(data, size, KitMaxPictureSide, KitMaxPictureBytes, &picture, &reason) == 0) {
+        kit_decoded_free(&picture);
+    }
+    if (kit_decode_bgra(data, size, KitMaxPictureSide, KitMaxPictureBytes, &picture, &reason) == 0) {
+        kit_decoded_free(&picture);
+    }
     kit_check_png(data, size, &reason);
     kit_check_jpeg(data, size, &reason);
     kit_check_bmp(data, size, &reason);
     kit_check_tga(data, size, &reason);
 }
 
-void whole_decoding(const unsigned char* data, size_t size) {
+void whole_decoding(const unsigned char* data, size_t size, bool build) {
     const char* reason = "";
-    KitDecoded picture{};
-    if (kit_decode_picture(data, size, MaxSide, MaxBytes, &picture, &reason) == 0) kit_decoded_free(&picture);
+    KitDecoded decoded{};
+    if (kit_decode_picture(data, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason) != 0) return;
+    if (build) {
+        KitPicture picture{};
+        if (kit_picture_build(decoded, nullptr, KitPictureBothFlags, &picture) == KitPictureBuilt) {
+            kit_picture_release(&picture);
+        }
+        if (kit_picture_budget_left() != KitMaxHeldPictureBytes) std::abort();  // every byte given back
+    }
+    kit_decoded_free(&decoded);
 }
 
 void archive(const unsigned char* data, size_t size) {
@@ -38,7 +56,7 @@ void archive(const unsigned char* data, size_t size) {
     for (const char* name : {"a.png", "b.btr", "\xe3\x83\x9e.btr"}) {
         unsigned char* bytes = nullptr;
         size_t length = 0;
-        kit_archive_read(opened, name, name, MaxBytes, &bytes, &length, &reason);
+        kit_archive_read(opened, name, name, KitMaxFileBytes, &bytes, &length, &reason);
         std::free(bytes);
     }
     kit_archive_close(opened);
@@ -48,15 +66,18 @@ void archive(const unsigned char* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             decoders(data + 1, size - 1);
             break;
         case 1:
             archive(data + 1, size - 1);
             break;
+        case 2:
+            whole_decoding(data + 1, size - 1, false);
+            break;
         default:
-            whole_decoding(data + 1, size - 1);
+            whole_decoding(data + 1, size - 1, true);
             break;
     }
     return 0;
