@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "actions_fixture.h"
 #include "battle_data.h"
+#include "kit.h"
 #include "winbase.h"
 
 namespace {
@@ -80,29 +84,125 @@ TEST(DamageFormula, Cases) {
     }
 }
 
-TEST(EnemyTable, SevenRowsWithShiftJisNamesThatFit) {
-    struct Row {
-        const char* name;
-        int max_hp, attack, defence, resistance;
-    };
-    const Row rows[EnemyCount] = {
-        {"マモン", 100, 60, 10, 10},     {"ベルフェゴール", 200, 65, 15, 15}, {"アスモデウス", 400, 70, 20, 20},
-        {"アスタロト", 600, 80, 25, 25}, {"ベルゼブル", 900, 90, 30, 30},     {"リヴァイアサン", 1100, 105, 35, 35},
-        {"サタン", 1400, 120, 40, 40},
-    };
+TEST(EnemyTableFill, EachRowGetsANameThatFitsAndKeepsItsPicture) {
     EnemySpec table[EnemyCount];
     std::memset(table, 0x7f, sizeof table);
     for (EnemySpec& spec : table) spec.picture = 1234;
     fill_enemy_table(table);
+    std::set<std::string> names;
     for (int row = 0; row < EnemyCount; ++row) {
         SCOPED_TRACE(row);
-        ASSERT_LE(std::strlen(table[row].name), 16u);
-        EXPECT_EQ(utf8_of(table[row].name), rows[row].name);
-        EXPECT_EQ(table[row].max_hp, rows[row].max_hp);
-        EXPECT_EQ(table[row].attack, rows[row].attack);
-        EXPECT_EQ(table[row].defence, rows[row].defence);
-        EXPECT_EQ(table[row].resistance, rows[row].resistance);
-        EXPECT_EQ(table[row].picture, 1234);
+        // Shown in a 20-byte battle name and drawn by the status display: at most 16 bytes, terminated.
+        const char* name = table[row].name;
+        ASSERT_NE(std::memchr(name, '\0', sizeof table[row].name), nullptr);
+        EXPECT_GT(std::strlen(name), 0u);
+        EXPECT_LE(std::strlen(name), 16u);
+        EXPECT_TRUE(names.insert(utf8_of(name)).second) << "two rows named " << utf8_of(name);
+        EXPECT_EQ(table[row].picture, 1234) << "the pictures are loaded afterwards";
+    }
+}
+
+class EnemyTable : public ActionsTest {
+  protected:
+    // One frame of the current scene and the texts and pictures it drew.
+    std::vector<std::string> frame_contents() {
+        std::vector<std::string> contents;
+        for (const Draw& draw : frame()) contents.push_back(draw.what);
+        return contents;
+    }
+};
+
+TEST_F(EnemyTable, EveryRowsPictureIsTheFileNamedAfterIt) {
+    for (int row = 0; row < EnemyCount; ++row) {
+        SCOPED_TRACE(row);
+        const std::string file = "image\\" + utf8_of(enemy_table[row].name) + ".btr";
+        EXPECT_EQ(utf8_of(enemy_picture_paths[row]), file);
+        take_pending_draws();
+        kit_draw_image(0, 0, enemy_table[row].picture, 1);
+        EXPECT_EQ(take_pending_draws(), std::vector<Draw>{picture(0, 0, file)}) << "the picture loaded at start-up";
+    }
+}
+
+TEST_F(EnemyTable, AGamesFourBattlesMeetRowsZeroToThreeInOrder) {
+    // As the reset leaves a game: the first enemy, the hub's arrow on the next battle.
+    battle.enemy_index = 0;
+    scene = SceneInterval;
+    menu_cursor = 1;
+    for (int row = 0; row < BattlesPerGame; ++row) {
+        SCOPED_TRACE(row);
+        const EnemySpec& enemy = enemy_table[row];
+        const std::string name = utf8_of(enemy.name);
+        frame(KeyHold{}.pressed(KeyZ));
+        ASSERT_EQ(scene, SceneBattleSetup);
+        frame();
+        ASSERT_EQ(scene, SceneEncounter);
+        EXPECT_EQ(message_lines(frame()), (std::vector<Line>{{1, name + "があらわれた"}}));
+        EXPECT_EQ(battle.enemy_hp, enemy.max_hp);
+        EXPECT_EQ(battle.enemy_attack, enemy.attack);
+        EXPECT_EQ(battle.enemy_defence, enemy.defence);
+        EXPECT_EQ(battle.enemy_resistance, enemy.resistance);
+
+        // The first turn's status display: the row's name, its full HP and its picture.
+        scene = SceneCommandMenu;
+        const std::vector<std::string> shown = frame_contents();
+        const std::string hp = "ＨＰ　" + std::to_string(enemy.max_hp) + "／" + std::to_string(enemy.max_hp);
+        for (const std::string& expected : {name, hp, "image\\" + name + ".btr"}) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected;
+        }
+
+        battle.enemy_hp = 0;
+        scene = SceneAfterHeroAction;
+        frame();
+        ASSERT_EQ(scene, SceneVictory);
+        frame(KeyHold{}.pressed(KeyZ));
+        menu_cursor = 1;
+    }
+    EXPECT_EQ(scene, SceneCleared) << "rows 4 to 6 are never fought";
+    // The first and the last demon lord of a game.
+    EXPECT_EQ(utf8_of(enemy_table[0].name), "マモン");
+    EXPECT_EQ(enemy_table[0].max_hp, 100);
+    EXPECT_EQ(utf8_of(enemy_table[3].name), "アスタロト");
+    EXPECT_EQ(enemy_table[3].max_hp, 600);
+}
+
+TEST_F(EnemyTable, EveryFoughtRowLeavesBothSidesAHitAndTheStatusSpellsAChance) {
+    // The heroes at the ends of the roll's ranges.
+    const HeroStats heroes[] = {{750, 30, 60, 30, 29}, {849, 49, 79, 49, 10}};
+    constexpr int Roll = 1234;  // not a multiple of 7: no critical hit
+    for (const HeroStats& rolled : heroes) {
+        for (int row = 0; row < BattlesPerGame; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " hero attack " << rolled.attack);
+            const EnemySpec& enemy = enemy_table[row];
+            hero = rolled;
+            battle.enemy_index = row;
+            run(SceneBattleSetup);
+
+            // Each normal attack's margin is the attacker's attack over the defender's defence.
+            seed_giving(10000, Roll);
+            run(SceneHeroAttack);
+            EXPECT_EQ(battle.enemy_hp, enemy.max_hp - battle_damage(hero.attack - enemy.defence, Roll, 0));
+            EXPECT_LE(battle.enemy_hp, enemy.max_hp - 30) << "a hit";
+            seed_giving(10000, Roll);
+            run(SceneEnemyAttack);
+            EXPECT_EQ(battle.hero_hp, hero.max_hp - battle_damage(enemy.attack - hero.defence, Roll, 0));
+            EXPECT_LE(battle.hero_hp, hero.max_hp - 30) << "a hit";
+
+            // A status spell misses on a roll that the hero's magic over the row's resistance divides.
+            const int divisor = hero.magic - enemy.resistance;
+            ASSERT_GE(divisor, 1);
+            for (int remainder : {0, 1}) {
+                battle.enemy_status = StatusNone;
+                battle.hero_status = StatusNone;
+                seed_giving(10000, 7 * divisor + remainder);
+                run(ScenePoisonMagic);
+                frame();
+                EXPECT_EQ(battle.enemy_status, remainder == 0 ? StatusNone : StatusPoison);
+                seed_giving(10000, 7 * divisor + remainder);
+                run(SceneEnemyPoisonMagic);
+                frame();
+                EXPECT_EQ(battle.hero_status, remainder == 0 ? StatusNone : StatusPoison) << "the same two values";
+            }
+        }
     }
 }
 

@@ -79,38 +79,40 @@ constexpr KeyCase swaps_p2(KeyCase c) {
 void check(const KeyCase& c) {
     SCOPED_TRACE(testing::Message() << "vs " << c.vs << " state " << c.state << " menu " << c.menu << " key 0x"
                                     << std::hex << c.key);
-    bool destroyed = false;
-    const int result = run_tilvex([&](HWND window) {
-        vs_mode = c.vs;
-        game_state = c.state;
-        menu_index = c.menu;
-        for (Board* board : {&board_p1, &board_p2}) {
-            board->cursor_column = 2;
-            board->cursor_row = 6;
-            board->colours[2][6] = Red;
-            board->colours[3][6] = Blue;
-            board->colours[0][0] = Yellow;  // a reset empties row 0
-        }
-        press(window, c.key);
-        destroyed = win32_host_window(window) == 0;
-        if (destroyed) {
-            return;
-        }
-        EXPECT_EQ(game_state, c.state_after);
-        EXPECT_EQ(menu_index, c.menu_after);
-        EXPECT_EQ(vs_mode, c.vs_after);
-        EXPECT_EQ(board_p1.colours[0][0] == EmptyCell, c.reset) << "reset";
-        if (!c.reset) {
-            EXPECT_EQ(board_p1.cursor_column, c.p1_column);
-            EXPECT_EQ(board_p1.cursor_row, c.p1_row);
-            EXPECT_EQ(board_p2.cursor_column, c.p2_column);
-            EXPECT_EQ(board_p2.cursor_row, c.p2_row);
-            EXPECT_EQ(board_p1.colours[2][6], c.p1_swapped ? Blue : Red) << "board 1 swap";
-            EXPECT_EQ(board_p2.colours[2][6], c.p2_swapped ? Blue : Red) << "board 2 swap";
-        }
+    in_fresh_process([&] {
+        bool destroyed = false;
+        const int result = run_tilvex_in_this_process([&](HWND window) {
+            vs_mode = c.vs;
+            game_state = c.state;
+            menu_index = c.menu;
+            for (Board* board : {&board_p1, &board_p2}) {
+                board->cursor_column = 2;
+                board->cursor_row = 6;
+                board->colours[2][6] = Red;
+                board->colours[3][6] = Blue;
+                board->colours[0][0] = Yellow;  // a reset empties row 0
+            }
+            press(window, c.key);
+            destroyed = win32_host_window(window) == 0;
+            if (destroyed) {
+                return;
+            }
+            EXPECT_EQ(game_state, c.state_after);
+            EXPECT_EQ(menu_index, c.menu_after);
+            EXPECT_EQ(vs_mode, c.vs_after);
+            EXPECT_EQ(board_p1.colours[0][0] == EmptyCell, c.reset) << "reset";
+            if (!c.reset) {
+                EXPECT_EQ(board_p1.cursor_column, c.p1_column);
+                EXPECT_EQ(board_p1.cursor_row, c.p1_row);
+                EXPECT_EQ(board_p2.cursor_column, c.p2_column);
+                EXPECT_EQ(board_p2.cursor_row, c.p2_row);
+                EXPECT_EQ(board_p1.colours[2][6], c.p1_swapped ? Blue : Red) << "board 1 swap";
+                EXPECT_EQ(board_p2.colours[2][6], c.p2_swapped ? Blue : Red) << "board 2 swap";
+            }
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(destroyed, c.destroyed);
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(destroyed, c.destroyed);
 }
 
 class HandleKey : public testing::Test {

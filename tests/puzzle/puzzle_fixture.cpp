@@ -1,20 +1,15 @@
 #include "puzzle_fixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "clock_speed.h"
-#include "game_state.h"
-#include "gravity_rise.h"
-#include "host_headless.h"
-#include "matching.h"
+#include "fresh_process.h"
 #include "win32_testing.h"
 #include "window.h"
 
@@ -170,38 +165,15 @@ void enter_test_folder(bool with_pictures) {
     }
 }
 
-void reset_program_values() {
-    win32_reset();
-    headless_reset();
-    // The values a fresh process starts with; the window's handles of a run before are stale now and
-    // could name new objects of the reset platform.
-    game_state = StateTitle;
-    vs_mode = 0;
-    menu_index = 0;
-    gravity_countdown = 0;
-    for (Board* board : {&board_p1, &board_p2}) {
-        *board = Board{};
-        board->rise_ticks = -1;
+namespace {
+// WinMain with the body run when the message loop first waits; body_ran tells whether it got that far.
+int run_program(const std::function<void(HWND)>& body, const std::function<void()>& setup, bool* body_ran) {
+    static bool program_ran = false;
+    if (program_ran) {
+        ADD_FAILURE() << "the program already ran in this process: run it with run_tilvex or in_fresh_process";
+        return -1;
     }
-    std::memset(match_marks, 0, sizeof match_marks);
-    clock_start = 0;
-    play_seconds = 0;
-    play_minutes = 0;
-    rise_interval = 0;
-    countdown_ticks = 0;
-    topout_ticks = 0;
-    main_window = nullptr;
-    back_dc = nullptr;
-    image_dc = nullptr;
-    window_dc = nullptr;
-    image_dc_original = nullptr;
-    for (HBITMAP& image : images) {
-        image = nullptr;
-    }
-}
-
-int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup) {
-    reset_program_values();
+    program_ran = true;
     if (setup) {
         setup();
     }
@@ -210,7 +182,30 @@ int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()
     char empty_command_line[] = "";
     const int result = WinMain(winbase_instance(), nullptr, empty_command_line, SW_SHOW);
     win32_set_idle_hook(nullptr, nullptr);
+    *body_ran = run.body_done;
     return result;
+}
+}  // namespace
+
+int run_tilvex_in_this_process(const std::function<void(HWND)>& body, const std::function<void()>& setup) {
+    bool body_ran = false;
+    return run_program(body, setup, &body_ran);
+}
+
+int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup) {
+    return run_in_fresh_process([&] {
+        bool body_ran = false;
+        const int result = run_program(body, setup, &body_ran);
+        EXPECT_TRUE(body_ran) << "the program ended before its message loop waited: the body never ran";
+        return result;
+    });
+}
+
+void in_fresh_process(const std::function<void()>& run) {
+    run_in_fresh_process([&] {
+        run();
+        return 0;
+    });
 }
 
 void tick(HWND window, int count) {

@@ -1,5 +1,6 @@
 // Shared set-up of the block puzzle's tests: a clock of the test's own, a folder of small pictures
-// with known colours, and the real program run on the headless host with messages driven one by one.
+// with known colours, and the real program run on the headless host, each run in a process of its own,
+// with messages driven one by one.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +34,18 @@ constexpr int RingWidth = 4;
 // 16 test pictures.
 void enter_test_folder(bool with_pictures);
 
-// The platform and every program-lifetime value back to what a fresh process starts with.
-void reset_program_values();
+// Runs `run` in a child process of its own (run_in_fresh_process). The program's values and the platform start
+// there as a new process of the program finds them, since the test process never runs the program's code
+// itself: every run goes through here or through run_tilvex.
+void in_fresh_process(const std::function<void()>& run);
 
-// Runs WinMain as a fresh process would (platform and program-lifetime values reset); `body` runs once, when the
-// message loop first waits, with the program's window. The window is closed afterwards if the body left it open.
-// Returns WinMain's result. `setup` runs after the platform reset, before WinMain.
+// Runs WinMain in this process, which must not have run the program before (see in_fresh_process); `body`
+// runs once, when the message loop first waits, with the program's window. The window is closed afterwards
+// if the body left it open. `setup` runs before WinMain. Returns WinMain's result.
+int run_tilvex_in_this_process(const std::function<void(HWND)>& body, const std::function<void()>& setup = nullptr);
+
+// run_tilvex_in_this_process in a fresh process of its own, where a body that never ran is a failure; returns
+// WinMain's result (-1 when the child did not get that far).
 int run_tilvex(const std::function<void(HWND)>& body, const std::function<void()>& setup = nullptr);
 
 void tick(HWND window, int count = 1);

@@ -22,33 +22,58 @@ class Window : public testing::Test {
 };
 
 TEST_F(Window, OpensOneWindowTitledTilvexWithA720x480ClientArea) {
-    bool ran = false;
-    const int result = run_tilvex([&](HWND window) {
-        ran = true;
-        const int host = win32_host_window(window);
-        EXPECT_STREQ(headless_window_title(host), "Tilvex");
-        EXPECT_TRUE(headless_window_visible(host));
-        EXPECT_TRUE(headless_window_has_icon(host));
-        EXPECT_EQ(headless_window_count(), 1);
-        EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), window);
-        RECT client;
-        ASSERT_TRUE(GetClientRect(window, &client));
-        EXPECT_EQ(client.right - client.left, 720);
-        EXPECT_EQ(client.bottom - client.top, 480);
-        RECT outer;
-        ASSERT_TRUE(GetWindowRect(window, &outer));
-        // The corner centres a 720x480 outer rectangle; the fit grows the window from it.
-        EXPECT_EQ(outer.left, (1920 - 720) / 2);
-        EXPECT_EQ(outer.top, (1080 - 480) / 2);
-        EXPECT_EQ(outer.right - outer.left, 720 + 4 + 4);
-        EXPECT_EQ(outer.bottom - outer.top, 480 + 30 + 4);
-        EXPECT_EQ(game_state, StateTitle);
-        EXPECT_EQ(headless_message_box_count(), 0);
-        tick(window);
-        EXPECT_EQ(pixel(window, 10, 10), TitleColour);
-        EXPECT_EQ(pixel(window, 719, 479), TitleColour);
+    in_fresh_process([] {
+        bool ran = false;
+        const int result = run_tilvex_in_this_process([&](HWND window) {
+            ran = true;
+            const int host = win32_host_window(window);
+            EXPECT_STREQ(headless_window_title(host), "Tilvex");
+            EXPECT_TRUE(headless_window_visible(host));
+            EXPECT_TRUE(headless_window_has_icon(host));
+            EXPECT_EQ(headless_window_count(), 1);
+            EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), window);
+            RECT client;
+            ASSERT_TRUE(GetClientRect(window, &client));
+            EXPECT_EQ(client.right - client.left, 720);
+            EXPECT_EQ(client.bottom - client.top, 480);
+            RECT outer;
+            ASSERT_TRUE(GetWindowRect(window, &outer));
+            // The corner centres a 720x480 outer rectangle; the fit grows the window from it.
+            EXPECT_EQ(outer.left, (1920 - 720) / 2);
+            EXPECT_EQ(outer.top, (1080 - 480) / 2);
+            EXPECT_EQ(outer.right - outer.left, 720 + 4 + 4);
+            EXPECT_EQ(outer.bottom - outer.top, 480 + 30 + 4);
+            EXPECT_EQ(game_state, StateTitle);
+            EXPECT_EQ(headless_message_box_count(), 0);
+            tick(window);
+            EXPECT_EQ(pixel(window, 10, 10), TitleColour);
+            EXPECT_EQ(pixel(window, 719, 479), TitleColour);
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(result, 0);
     });
-    EXPECT_TRUE(ran);
+}
+
+TEST_F(Window, EachRunStartsAsANewProcessOfTheProgramDoes) {
+    // The first run leaves a two-player game in play with both boards rising.
+    run_tilvex([](HWND window) {
+        press(window, VK_DOWN);
+        press(window, VK_SPACE);
+        press(window, VK_SPACE);
+        tick(window, 200);
+        ASSERT_EQ(game_state, StatePlaying);
+        ASSERT_EQ(vs_mode, 1);
+        ASSERT_NE(board_p1.rise_ticks, -1);
+    });
+    const int result = run_tilvex([](HWND window) {
+        EXPECT_EQ(FindWindowA("KRVM", "Tilvex"), window) << "the only window of its class";
+        EXPECT_EQ(headless_window_count(), 1);
+        EXPECT_EQ(game_state, StateTitle);
+        EXPECT_EQ(vs_mode, 0);
+        EXPECT_EQ(menu_index, 0);
+        EXPECT_EQ(board_p1.rise_ticks, -1);
+        EXPECT_EQ(board_p2.rise_ticks, -1);
+    });
     EXPECT_EQ(result, 0);
 }
 
@@ -76,18 +101,19 @@ TEST_F(Window, SeedsTheGeneratorFromTheClockOnceBeforeTheFirstFill) {
 }
 
 TEST_F(Window, ASecondCopyEndsAtOnceAndSilently) {
-    bool ran = false;
-    const int result =
-        run_tilvex([&](HWND) { ran = true; },
-                   [] {
-                       char key[256];
-                       headless_set_held_elsewhere(win32_instance_key("KRVM", "Tilvex", key, sizeof key), 1);
-                   });
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(headless_window_count(), 0);
-    EXPECT_EQ(headless_message_box_count(), 0);
-    EXPECT_EQ(win32_live_windows(), 0);
+    in_fresh_process([] {
+        const auto another_copy_runs = [] {
+            char key[256];
+            headless_set_held_elsewhere(win32_instance_key("KRVM", "Tilvex", key, sizeof key), 1);
+        };
+        bool ran = false;
+        const int result = run_tilvex_in_this_process([&](HWND) { ran = true; }, another_copy_runs);
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(headless_window_count(), 0);
+        EXPECT_EQ(headless_message_box_count(), 0);
+        EXPECT_EQ(win32_live_windows(), 0);
+    });
 }
 
 TEST_F(Window, MissingPicturesGiveOneWarningAndPlayGoesOn) {
@@ -164,33 +190,36 @@ void press_escape_through_the_queue(void* context) {
 }
 
 TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything) {
-    reset_program_values();
-    KeyScript script = {0, 0};
-    win32_set_idle_hook(press_escape_through_the_queue, &script);
-    char command_line[] = "";
-    const int result = WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
-    win32_set_idle_hook(nullptr, nullptr);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(script.presses, 1);
-    EXPECT_EQ(headless_window_count(), 0);
-    EXPECT_EQ(win32_live_windows(), 0);
-    EXPECT_EQ(win32_live_timers(), 0);
-    EXPECT_EQ(win32_live_dcs(), 0);
-    EXPECT_EQ(win32_live_bitmaps(), ImageCount) << "the pictures live until the process ends";
+    in_fresh_process([] {
+        KeyScript script = {0, 0};
+        win32_set_idle_hook(press_escape_through_the_queue, &script);
+        char command_line[] = "";
+        const int result = WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
+        win32_set_idle_hook(nullptr, nullptr);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(script.presses, 1);
+        EXPECT_EQ(headless_window_count(), 0);
+        EXPECT_EQ(win32_live_windows(), 0);
+        EXPECT_EQ(win32_live_timers(), 0);
+        EXPECT_EQ(win32_live_dcs(), 0);
+        EXPECT_EQ(win32_live_bitmaps(), ImageCount) << "the pictures live until the process ends";
+    });
 }
 
 TEST_F(Window, TheCloseBoxEndsWithZeroDuringPlay) {
-    const int result = run_tilvex([](HWND window) {
-        press(window, VK_SPACE);
-        press(window, VK_SPACE);
-        tick(window, 120);
-        ASSERT_EQ(game_state, StatePlaying);
-        main_window_proc(window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(win32_host_window(window), 0);
+    in_fresh_process([] {
+        const int result = run_tilvex_in_this_process([](HWND window) {
+            press(window, VK_SPACE);
+            press(window, VK_SPACE);
+            tick(window, 120);
+            ASSERT_EQ(game_state, StatePlaying);
+            main_window_proc(window, WM_CLOSE, 0, 0);
+            EXPECT_EQ(win32_host_window(window), 0);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(win32_live_dcs(), 0);
+        EXPECT_EQ(win32_live_timers(), 0);
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(win32_live_dcs(), 0);
-    EXPECT_EQ(win32_live_timers(), 0);
 }
 
 TEST_F(Window, OnlyTimer1DrivesTheGame) {
@@ -212,31 +241,32 @@ TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot) {
     };
     for (bool minimise : {false, true}) {
         SCOPED_TRACE(minimise ? "minimised" : "shown");
-        Clock clock = {minimise, 0};
-        reset_program_values();
-        win32_set_idle_hook(
-            [](void* context) {
-                Clock& c = *static_cast<Clock*>(context);
-                const int window = win32_host_window(main_window);
-                if (c.waits++ == 0) {
-                    // Choose the one-player game and leave the explanation page.
-                    headless_push_key(window, 57, VK_SPACE, 1, 0);
-                    headless_push_key(window, 57, VK_SPACE, 1, 0);
-                    if (c.minimise) {
-                        headless_push_event(HostEvent{HostEventMinimised, window, 0, 0, 0});
+        in_fresh_process([minimise] {
+            Clock clock = {minimise, 0};
+            win32_set_idle_hook(
+                [](void* context) {
+                    Clock& c = *static_cast<Clock*>(context);
+                    const int window = win32_host_window(main_window);
+                    if (c.waits++ == 0) {
+                        // Choose the one-player game and leave the explanation page.
+                        headless_push_key(window, 57, VK_SPACE, 1, 0);
+                        headless_push_key(window, 57, VK_SPACE, 1, 0);
+                        if (c.minimise) {
+                            headless_push_event(HostEvent{HostEventMinimised, window, 0, 0, 0});
+                        }
+                    } else if (c.waits == 60) {
+                        PostQuitMessage(0);
                     }
-                } else if (c.waits == 60) {
-                    PostQuitMessage(0);
-                }
-            },
-            &clock);
-        char command_line[] = "";
-        WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
-        win32_set_idle_hook(nullptr, nullptr);
-        // About one countdown frame per wait of the loop: the game never pauses.
-        EXPECT_GE(countdown_ticks, 50);
-        EXPECT_LE(countdown_ticks, 60);
-        EXPECT_EQ(game_state, StateCountdown);
+                },
+                &clock);
+            char command_line[] = "";
+            WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
+            win32_set_idle_hook(nullptr, nullptr);
+            // About one countdown frame per wait of the loop: the game never pauses.
+            EXPECT_GE(countdown_ticks, 50);
+            EXPECT_LE(countdown_ticks, 60);
+            EXPECT_EQ(game_state, StateCountdown);
+        });
     }
 }
 

@@ -286,3 +286,84 @@ e2e_wait_picture() {
   done
   echo "$shot"
 }
+
+# ---- a window manager: the focus on another window, windows minimised and restored
+
+# e2e_start_window_manager: runs openbox, with its default settings, on the display of e2e_start_display, and
+# a small window of another program (xlogo) in the bottom-right corner to take the focus from the games;
+# leaves that window's id in E2E_OTHER_WINDOW. Returns once openbox manages windows.
+E2E_OTHER_WINDOW=
+e2e_start_window_manager() {
+  local config="$E2E_WORK/openbox-config" deadline=$((SECONDS + 20))
+  mkdir -p "$config"
+  XDG_CONFIG_HOME="$config" openbox --sm-disable >"$E2E_WORK/openbox.out" 2>"$E2E_WORK/openbox.err" &
+  E2E_PIDS+=($!)
+  e2e_start other "$E2E_WORK" xlogo -geometry 64x64-0-0
+  # openbox sets up its root window properties before it handles windows, and drops the requests to show a
+  # window that come in between: ask again until it shows the window in its frame.
+  until [[ -n "$E2E_OTHER_WINDOW" ]] && xprop -id "$E2E_OTHER_WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; do
+    ((SECONDS < deadline)) || e2e_fail "openbox did not show a window: $(cat "$E2E_WORK/openbox.err")"
+    E2E_OTHER_WINDOW=$(xdotool search --name '^xlogo$' 2>/dev/null | head -n 1 || true)
+    [[ -n "$E2E_OTHER_WINDOW" ]] && xdotool windowmap "$E2E_OTHER_WINDOW" 2>/dev/null || true
+    sleep 0.2
+  done
+}
+
+# e2e_activate WINDOW: asks the window manager to make WINDOW the active window (which restores it when it
+# is minimised) and waits until it has the keyboard focus.
+e2e_activate() {
+  local window=$1 deadline=$((SECONDS + 10))
+  until [[ "$(xdotool getwindowfocus 2>/dev/null || true)" == "$window" ]]; do
+    ((SECONDS < deadline)) || e2e_fail "window $window did not get the focus"
+    xdotool windowactivate "$window" 2>/dev/null || true
+    sleep 0.1
+  done
+}
+
+# e2e_minimise WINDOW: asks the window manager to minimise WINDOW and waits until it is no longer shown.
+e2e_minimise() {
+  local window=$1 deadline=$((SECONDS + 10))
+  xdotool windowminimize "$window"
+  until xwininfo -id "$window" | grep -q "Map State: IsUnMapped"; do
+    ((SECONDS < deadline)) || e2e_fail "window $window was not minimised"
+    sleep 0.1
+  done
+}
+
+# e2e_send_key_down WINDOW KEY / e2e_send_key_up WINDOW KEY: a key pressed or let go in WINDOW itself, whatever
+# window has the focus (xdotool's --window sends the key events to that window alone).
+e2e_send_key_down() { xdotool keydown --window "$1" "$2"; }
+e2e_send_key_up() { xdotool keyup --window "$1" "$2"; }
+
+# e2e_wait_shot WINDOW NAME REFERENCE same|other [SECONDS]: captures the window until it shows the same frame as
+# the shot REFERENCE, or another one, and prints the path of that shot; fails after SECONDS (default 10).
+e2e_wait_shot() {
+  local window=$1 name=$2 reference=$3 want=$4 seconds=${5:-10} shot
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    shot=$(e2e_capture "$window" "$name")
+    if e2e_same_shot "$reference" "$shot"; then
+      [[ $want == same ]] && break
+    elif [[ $want == other ]]; then
+      break
+    fi
+    if ((SECONDS >= deadline)); then
+      [[ $want == same ]] && e2e_fail "$name: the window did not show $(basename "$reference") again within ${seconds}s"
+      e2e_fail "$name: the window still showed $(basename "$reference") after ${seconds}s"
+    fi
+    sleep 0.1
+  done
+  echo "$shot"
+}
+
+# e2e_stays_shot WINDOW NAME REFERENCE SECONDS: captures the window for SECONDS and fails as soon as it shows
+# another frame than the shot REFERENCE.
+e2e_stays_shot() {
+  local window=$1 name=$2 reference=$3 seconds=$4 shot
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
+    shot=$(e2e_capture "$window" "$name")
+    e2e_same_shot "$reference" "$shot" || e2e_fail "$name: the window changed (see $shot)"
+    sleep 0.1
+  done
+}
