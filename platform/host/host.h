@@ -107,14 +107,48 @@ inline bool host_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9
 size_t host_sjis_char_length(const char* s, size_t len);
 
 // ---- picture decoding (also in host_headless) ----------------------------------------------------------
+// Failures give -1 and, where reason is not null, a reason for a log in *reason.
 struct HostImage {
     uint32_t* pixels;  // 0xAARRGGBB, w x h, top row first; free with host_image_free
     int w;
     int h;
 };
-// Decodes PNG, JPEG, BMP or TGA, recognised by content. 0 on success; -1 on failure, on a width or
-// height of 0 or above max_side, on more than max_bytes of pixels, or on a JPEG of more than
-// HostMaxJpegScans scans (nothing is allocated then).
+// Decodes PNG, JPEG, BMP or TGA, recognised by content. 0 on success; -1 on failure, on a file that is not
+// whole as far as its own structure tells, on a width or height of 0 or above max_side, on more than
+// max_bytes of pixels, or on a JPEG of more than HostMaxJpegScans scans (the sizes are read from the
+// headers: nothing is allocated for a file that fails them).
 constexpr int HostMaxJpegScans = 100;  // encoders write a few dozen at most; a decoder passes over all for each
-int host_image_decode(const void* data, size_t size, int max_side, size_t max_bytes, HostImage* out);
+int host_image_decode(const void* data, size_t size, int max_side, size_t max_bytes, HostImage* out,
+                      const char** reason = nullptr);
 void host_image_free(HostImage* image);
+// 0 when w x h pixels have sides of 1 to max_side and take at most max_bytes at 4 bytes a pixel; -1 with
+// the reason ("width or height is 0", "width or height too large", "picture too large").
+int host_image_size_allowed(uint64_t w, uint64_t h, int max_side, size_t max_bytes, const char** reason);
+
+// ---- BMP files -----------------------------------------------------------------------------------------
+// The one reader of Windows bitmaps, behind host_image_decode and Win32's LoadImageA: 1, 4 and 8 bits with
+// a palette (also RLE8 and RLE4), 16 and 32 bits (5-5-5, 8-8-8 or bit fields), 24 bits; bottom-up and
+// top-down. Every offset and count is checked against the data: bad input is refused, never read past.
+// Alpha: a bit-field header's alpha mask, or the fourth byte of plain 32-bit pixels unless it is 0 in
+// every pixel; everything else is opaque.
+struct HostBmp {
+    int w;
+    int h;  // always positive; top_down tells the row order in the file
+    int top_down;
+    int bits_per_pixel;
+    int compression;            // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    uint32_t channel_masks[4];  // red, green, blue, alpha (0: opaque), for 16 and 32 bits
+    int alpha_unless_all_zero;  // plain 32 bits: an alpha of 0 everywhere means opaque
+    uint32_t palette[256];      // 0xFFRRGGBB
+    int palette_count;
+    size_t pixel_offset;
+    size_t row_stride;
+};
+// Reads and checks the headers and the palette: 0, or -1 for anything that is not a BMP this reader can
+// decode whole from these bytes, and for sizes host_image_size_allowed refuses.
+int host_bmp_read(const void* data, size_t size, int max_side, size_t max_bytes, HostBmp* bmp, const char** reason);
+// Decodes the pixels bmp describes into out (bmp.w x bmp.h, 0xAARRGGBB, top row first, pitch in pixels):
+// 0, or -1 on a palette index past the palette, a broken RLE stream or data that ends too soon (out may
+// then hold part of the picture).
+int host_bmp_decode(const void* data, size_t size, const HostBmp& bmp, uint32_t* out, int pitch_pixels,
+                    const char** reason);

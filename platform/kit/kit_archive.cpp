@@ -41,48 +41,50 @@ static const char* zip_reason(int code) {
     }
 }
 
-static KitArchive* wrap(zip_t* zip) {
-    KitArchive* archive = static_cast<KitArchive*>(std::malloc(sizeof(KitArchive)));
-    if (archive == nullptr) {
+static int wrap(zip_t* zip, KitArchive** archive, const char** reason) {
+    *archive = static_cast<KitArchive*>(std::malloc(sizeof(KitArchive)));
+    if (*archive == nullptr) {
         zip_discard(zip);
-        return nullptr;
+        *reason = "out of memory";
+        return KitFailed;
     }
-    archive->zip = zip;
-    return archive;
+    (*archive)->zip = zip;
+    return KitOk;
 }
 
-KitArchive* kit_archive_open_file(const char* host_path, const char** reason) {
-    int missing = 0;
-    const int fd = kit_open_regular_file(host_path, reason, &missing);
-    if (fd < 0) return nullptr;
+int kit_archive_open_file(const char* host_path, KitArchive** archive, const char** reason) {
+    *archive = nullptr;
+    const int fd = kit_open_regular_file(host_path, reason);
+    if (fd < 0) return fd;
     int error = 0;
     zip_t* zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);
     if (zip == nullptr) {
         close(fd);
         *reason = zip_reason(error);
-        return nullptr;
+        return KitFailed;
     }
-    return wrap(zip);
+    return wrap(zip, archive, reason);
 }
 
-KitArchive* kit_archive_open_memory(const void* data, size_t size, const char** reason) {
+int kit_archive_open_memory(const void* data, size_t size, KitArchive** archive, const char** reason) {
+    *archive = nullptr;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
     if (source == nullptr) {
         *reason = zip_reason(zip_error_code_zip(&error));
         zip_error_fini(&error);
-        return nullptr;
+        return KitFailed;
     }
     zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (zip == nullptr) {
         *reason = zip_reason(zip_error_code_zip(&error));
         zip_source_free(source);
         zip_error_fini(&error);
-        return nullptr;
+        return KitFailed;
     }
     zip_error_fini(&error);
-    return wrap(zip);
+    return wrap(zip, archive, reason);
 }
 
 void kit_archive_close(KitArchive* archive) {
@@ -108,35 +110,38 @@ int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* en
     *bytes = nullptr;
     *size = 0;
     zip_int64_t index = entry_index(archive, entry_utf8, entry_sjis);
-    if (index < 0) return KitArchiveMissing;
+    if (index < 0) {
+        *reason = "no such entry";
+        return KitMissing;
+    }
 
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
         (stat.valid & ZIP_STAT_SIZE) == 0) {
         *reason = "damaged archive entry";
-        return KitArchiveFailed;
+        return KitFailed;
     }
     // Both before anything is inflated.
     if (stat.size > max_bytes) {
         *reason = "archive entry too large";
-        return KitArchiveFailed;
+        return KitFailed;
     }
     if ((stat.valid & ZIP_STAT_COMP_SIZE) == 0 || stat.size / KitMaxPackingRatio > stat.comp_size) {
         *reason = "archive entry packed more tightly than deflate can";
-        return KitArchiveFailed;
+        return KitFailed;
     }
     zip_file_t* file = zip_fopen_index(archive->zip, static_cast<zip_uint64_t>(index), 0);
     if (file == nullptr) {
         *reason = zip_reason(zip_error_code_zip(zip_get_error(archive->zip)));
-        return KitArchiveFailed;
+        return KitFailed;
     }
     size_t expected = static_cast<size_t>(stat.size);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected + 1));
     if (buffer == nullptr) {
         zip_fclose(file);
         *reason = "out of memory";
-        return KitArchiveFailed;
+        return KitFailed;
     }
     // Read one byte past the stated size: an entry that inflates to more than it claims is damaged.
     size_t total = 0;
@@ -158,9 +163,9 @@ int kit_archive_read(KitArchive* archive, const char* entry_utf8, const char* en
     }
     if (failed) {
         std::free(buffer);
-        return KitArchiveFailed;
+        return KitFailed;
     }
     *bytes = buffer;
     *size = total;
-    return KitArchiveFound;
+    return KitOk;
 }

@@ -54,12 +54,12 @@ KitArchive* cached_archive(const char* host_path) {
     for (CachedArchive& entry : archive_cache) {
         if (entry.used && std::strcmp(entry.host_path, host_path) == 0) return entry.archive;
     }
-    struct stat info;
-    if (stat(host_path, &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return nullptr;  // the usual case
-    // Anything else is opened, or logged once with the reason it cannot be.
+    // No archive is the usual case; anything else is opened, or logged once with the reason it cannot be.
     const char* reason = "";
-    KitArchive* archive = kit_archive_open_file(host_path, &reason);
-    if (archive == nullptr) kit_log("archive %s: %s", host_path, reason);
+    KitArchive* archive = nullptr;
+    const int opened = kit_archive_open_file(host_path, &archive, &reason);
+    if (opened == KitMissing) return nullptr;
+    if (opened != KitOk) kit_log("archive %s: %s", host_path, reason);
     CachedArchive& slot = archive_cache[archive_cache_next];
     archive_cache_next = (archive_cache_next + 1) % ArchiveCacheSize;
     if (slot.used) kit_archive_close(slot.archive);
@@ -93,12 +93,10 @@ int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, 
     char entry_utf8[PathSize];
     const char* entry_sjis = nullptr;
     KitArchive* archive = archive_of(sjis_path, len, archive_host_path, &entry_sjis, entry_utf8);
-    if (archive == nullptr) return KitArchiveMissing;
+    if (archive == nullptr) return KitMissing;
     const char* reason = "";
     int result = kit_archive_read(archive, entry_utf8, entry_sjis, KitMaxFileBytes, bytes, size, &reason);
-    if (result == KitArchiveFailed) {
-        kit_log("archive %s, entry %s: %s", archive_host_path, entry_utf8, reason);
-    }
+    if (result == KitFailed) kit_log("archive %s, entry %s: %s", archive_host_path, entry_utf8, reason);
     return result;
 }
 
@@ -122,21 +120,21 @@ KitFileStamp stamp_of(const char* host_path, int in_archive) {
                         static_cast<long long>(info.st_mtim.tv_nsec)};
 }
 
-int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
-    int fd = kit_open_regular_file(host_path, reason, missing);
-    if (fd < 0) return -1;
+int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason) {
+    int fd = kit_open_regular_file(host_path, reason);
+    if (fd < 0) return fd;
     struct stat info;
     if (fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > KitMaxFileBytes) {
         close(fd);
         *reason = "file too large";
-        return -1;
+        return KitFailed;
     }
     size_t length = static_cast<size_t>(info.st_size);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
     if (buffer == nullptr) {
         close(fd);
         *reason = "out of memory";
-        return -1;
+        return KitFailed;
     }
     size_t got = 0;
     while (got < length) {
@@ -149,53 +147,49 @@ int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, 
     if (got != length) {
         std::free(buffer);
         *reason = "read error";
-        return -1;
+        return KitFailed;
     }
     *bytes = buffer;
     *size = length;
-    return 0;
+    return KitOk;
 }
 
 }  // namespace
 
-int kit_open_regular_file(const char* host_path, const char** reason, int* missing) {
-    *missing = 0;
+int kit_open_regular_file(const char* host_path, const char** reason) {
     // Non-blocking, so that a FIFO or a device is refused at once rather than waited on.
     int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        *missing = error == ENOENT || error == ENOTDIR;
         *reason = error == ENOENT ? "no such file" : errno_reason(error);
-        return -1;
+        return error == ENOENT || error == ENOTDIR ? KitMissing : KitFailed;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         *reason = "not a file";
-        return -1;
+        return KitFailed;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
-int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason, int* missing) {
+int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason) {
     *bytes = nullptr;
     *size = 0;
-    *missing = 0;
     if (sjis_path == nullptr || sjis_path[0] == '\0') {
         *reason = "no path";
-        *missing = 1;
-        return -1;
+        return KitMissing;
     }
     size_t len = std::strlen(sjis_path);
     if (len >= PathSize) {
         *reason = "path too long";
-        return -1;
+        return KitFailed;
     }
-    if (read_from_archive(sjis_path, len, bytes, size) == KitArchiveFound) return 0;
+    if (read_from_archive(sjis_path, len, bytes, size) == KitOk) return KitOk;
     char host_path[PathSize * 3];
     host_game_path(sjis_path, host_path, sizeof host_path);
-    return read_plain_file(host_path, bytes, size, reason, missing);
+    return read_plain_file(host_path, bytes, size, reason);
 }
 
 KitFileStamp kit_game_file_stamp(const char* sjis_path) {
@@ -222,12 +216,12 @@ int kit_companion_path(const char* sjis_path, char* out, size_t out_size) {
     long separator = 0, dot = 0;
     split_path(sjis_path, len, &separator, &dot);
     size_t stem = dot >= 0 ? static_cast<size_t>(dot) : len;
-    if (len + 3 > out_size) return -1;
+    if (len + 3 > out_size) return KitFailed;
     std::memcpy(out, sjis_path, stem);
     out[stem] = '_';
     out[stem + 1] = 'a';
     std::memcpy(out + stem + 2, sjis_path + stem, len - stem + 1);
-    return 0;
+    return KitOk;
 }
 
 void kit_archive_cache_close() {

@@ -59,9 +59,9 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
     unsigned char* bytes = nullptr;
     size_t size = 0;
     const char* reason = "";
-    int missing = 0;
-    if (kit_read_game_file(companion, &bytes, &size, &reason, &missing) != 0) {
-        if (missing) return nullptr;  // the usual case: no companion
+    const int read = kit_read_game_file(companion, &bytes, &size, &reason);
+    if (read != KitOk) {
+        if (read == KitMissing) return nullptr;  // the usual case: no companion
         char why[300];
         std::snprintf(why, sizeof why, "alpha companion unreadable (%s), ignored", reason);
         log_failure(path_utf8, why);
@@ -72,7 +72,7 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
     const int side = w > h ? w : h;
     int result = kit_decode_picture(bytes, size, side, size_t(w) * h * 4, &decoded, &reason);
     std::free(bytes);
-    if (result != 0) {
+    if (result != KitOk) {
         char why[300];
         std::snprintf(why, sizeof why, "alpha companion ignored: %s", reason);
         log_failure(path_utf8, why);
@@ -113,37 +113,24 @@ int load(const char* sjis_path, int only_flag) {
     unsigned char* bytes = nullptr;
     size_t size = 0;
     const char* reason = "";
-    int missing = 0;
-    if (kit_read_game_file(sjis_path, &bytes, &size, &reason, &missing) != 0) {
+    if (kit_read_game_file(sjis_path, &bytes, &size, &reason) != KitOk) {
         log_failure(path_utf8, reason);
         return -1;
     }
     KitDecoded decoded{};
     int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
     std::free(bytes);
-    if (result != 0) {
+    if (result != KitOk) {
         log_failure(path_utf8, reason);
         return -1;
     }
     uint8_t* alpha = load_companion_alpha(sjis_path, path_utf8, decoded.w, decoded.h);
     KitPicture& picture = pictures[handle];
-    result = kit_picture_build(decoded, alpha, only_flag, &picture);
+    result = kit_picture_build(decoded, alpha, only_flag, &picture, &reason);
     std::free(alpha);
     kit_decoded_free(&decoded);
-    if (result == KitPictureOverBudget || result == KitPictureTooManyRuns) {
-        char why[160];
-        if (result == KitPictureOverBudget) {
-            std::snprintf(why, sizeof why, "no room left in the %zu MiB all pictures may hold",
-                          KitMaxHeldPictureBytes >> 20);
-        } else {
-            std::snprintf(why, sizeof why, "too many runs of pixels: more than the %zu MiB a picture may hold",
-                          KitMaxPictureBytes >> 20);
-        }
-        log_failure(path_utf8, why);
-        return -1;
-    }
-    if (result != KitPictureBuilt) {
-        log_failure(path_utf8, "out of memory");
+    if (result != KitOk) {
+        log_failure(path_utf8, reason);
         return -1;
     }
     std::snprintf(picture.path_utf8, sizeof picture.path_utf8, "%s", path_utf8);

@@ -23,6 +23,15 @@ constexpr int KitMaxPictures = 1024;
 constexpr int KitTextBufferSize = 2048;
 constexpr int KitScreenPixels = KitScreenWidth * KitScreenHeight;
 
+// How the kit's own calls fail: KitFailed, or KitMissing for a file or an archive entry that is not there
+// (which a caller may pass over), each with the reason for the log in *reason. A call that gives a
+// descriptor gives it in place of KitOk.
+enum KitResult {
+    KitOk = 0,
+    KitFailed = -1,
+    KitMissing = -2,
+};
+
 struct KitState {
     // Set before kit_init.
     int windowed;

@@ -1,5 +1,6 @@
 #include "kit_picture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,16 +25,35 @@ inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t 
     return alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
 }
 
+// KitOk while a layer counted so far may still be held, or why it may not.
+int layer_fits(size_t span_count, size_t pixel_count, bool blended, int h, const char** reason) {
+    static char why[96];
+    const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
+    if (bytes > KitMaxPictureBytes) {
+        std::snprintf(why, sizeof why, "too many runs of pixels: more than the %zu MiB a picture may hold",
+                      KitMaxPictureBytes >> 20);
+    } else if (bytes > kit_picture_budget_left()) {
+        std::snprintf(why, sizeof why, "no room left in the %zu MiB all pictures may hold",
+                      KitMaxHeldPictureBytes >> 20);
+    } else {
+        return KitOk;
+    }
+    *reason = why;
+    return KitFailed;
+}
+
 // Two passes: count the spans and their pixels, then fill them in. The count stops as soon as the layer
 // may not be held, so a picture of millions of runs is refused before it costs more.
-int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer) {
+int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer,
+                const char** reason) {
     const int w = decoded.w, h = decoded.h;
     size_t span_count = 0, pixel_count = 0;
     bool blended = false;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
-            if (kit_picture_budget_take(bytes) != 0) return KitPictureOverBudget;
+            // Refused only when the layer no longer fits, which layer_fits tells.
+            if (kit_picture_budget_take(bytes) != 0) return layer_fits(span_count, pixel_count, blended, h, reason);
             layer->bytes = bytes;
             layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
             layer->rows = static_cast<uint32_t*>(std::malloc((size_t(h) + 1) * sizeof(uint32_t)));
@@ -41,7 +61,8 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
             if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
             if (layer->spans == nullptr || layer->rows == nullptr || layer->pixels == nullptr ||
                 (blended && layer->alpha == nullptr)) {
-                return KitPictureNoMemory;
+                *reason = "out of memory";
+                return KitFailed;
             }
         }
         span_count = pixel_count = 0;
@@ -75,14 +96,13 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 x = end;
             }
             if (pass == 0) {
-                const int fits = kit_layer_fits(span_count, pixel_count, blended, h);
-                if (fits != KitPictureBuilt) return fits;
+                if (layer_fits(span_count, pixel_count, blended, h, reason) != KitOk) return KitFailed;
             }
         }
         if (pass == 1) layer->rows[h] = static_cast<uint32_t>(span_count);
     }
     layer->solid = span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
-    return 0;
+    return KitOk;
 }
 
 // dst blended toward src by alpha (0 to 255), each channel of 5-6-5 apart.
@@ -101,21 +121,22 @@ size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int 
            pixel_count * (sizeof(uint16_t) + (blended ? 1 : 0));
 }
 
-int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture) {
+int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture,
+                      const char** reason) {
     picture->w = decoded.w;
     picture->h = decoded.h;
-    int result = KitPictureBuilt;
-    for (int flag = 0; flag < 2 && result == KitPictureBuilt; ++flag) {
+    int result = KitOk;
+    for (int flag = 0; flag < 2 && result == KitOk; ++flag) {
         if (only_flag == KitPictureBothFlags || only_flag == flag) {
-            result = build_layer(decoded, alpha, flag, &picture->layers[flag]);
+            result = build_layer(decoded, alpha, flag, &picture->layers[flag], reason);
         }
     }
-    if (result != KitPictureBuilt) {
+    if (result != KitOk) {
         kit_picture_release(picture);
-        return result;
+        return KitFailed;
     }
     picture->used = 1;
-    return KitPictureBuilt;
+    return KitOk;
 }
 
 void kit_picture_release(KitPicture* picture) {

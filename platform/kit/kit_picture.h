@@ -38,23 +38,13 @@ struct KitPicture {
 // of both transparency flags, or with only_flag 0 or 1 just that one (a picture drawn once and freed).
 // A layer holds no more than the picture decoded (KitMaxPictureBytes), and the layers' bytes are taken from
 // the pictures' budget: both are checked while the spans are counted, before anything is allocated.
+// KitOk, or KitFailed with the reason.
 constexpr int KitPictureBothFlags = -1;
-enum KitPictureBuildResult {
-    KitPictureBuilt = 0,
-    KitPictureNoMemory = -1,
-    KitPictureOverBudget = -2,   // no room left for it among the pictures held
-    KitPictureTooManyRuns = -3,  // a layer of more than KitMaxPictureBytes
-};
-int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture);
+int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture,
+                      const char** reason);
 // The bytes a layer of span_count spans over pixel_count pixels in h rows holds, with an alpha byte beside
 // each pixel when blended.
 size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h);
-// KitPictureBuilt while a layer counted so far may still be held, or why it may not.
-inline int kit_layer_fits(size_t span_count, size_t pixel_count, bool blended, int h) {
-    const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
-    if (bytes > KitMaxPictureBytes) return KitPictureTooManyRuns;
-    return bytes <= kit_picture_budget_left() ? KitPictureBuilt : KitPictureOverBudget;
-}
 void kit_picture_release(KitPicture* picture);
 // Draws into a 640x480 target, clipped at its edges, with the current draw bright; nothing when the
 // flag's layer was not built.

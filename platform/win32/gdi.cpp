@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "../host/host.h"
-#include "bmp_reader.h"
 #include "win32_state.h"
 
 namespace {
@@ -21,7 +20,7 @@ int object_slot(HGDIOBJ object) { return handle_slot(win32.objects, HandleKindGd
 
 // A bitmap of width x height black pixels; -1 when too large or the table is full.
 int new_bitmap(int width, int height) {
-    if (width < 1 || height < 1 || width > BmpMaxSide || height > BmpMaxSide ||
+    if (width < 1 || height < 1 || width > MaxBitmapSide || height > MaxBitmapSide ||
         static_cast<int64_t>(width) * height > MaxBitmapPixels)
         return -1;
     const int slot = handle_allocate(win32.objects);
@@ -416,20 +415,23 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT load_f
     std::vector<uint8_t> bytes;
     if (!read_bitmap_file(path, MaxFileBytes, &bytes)) return nullptr;
 
-    BmpInfo info;
-    if (!bmp_read_info(bytes.data(), bytes.size(), &info)) return nullptr;
+    HostBmp bmp;
+    const size_t max_bytes = static_cast<size_t>(MaxBitmapPixels) * 4;
+    if (host_bmp_read(bytes.data(), bytes.size(), MaxBitmapSide, max_bytes, &bmp, nullptr) != 0) return nullptr;
     // Natural size only; stretching on load is not offered.
-    if ((cx != 0 && cx != info.width) || (cy != 0 && cy != info.height)) return nullptr;
-    const int64_t pixels = static_cast<int64_t>(info.width) * info.height;
+    if ((cx != 0 && cx != bmp.w) || (cy != 0 && cy != bmp.h)) return nullptr;
+    const int64_t pixels = static_cast<int64_t>(bmp.w) * bmp.h;
     if (win32.loaded_pixels + pixels > MaxLoadedPixels) return nullptr;
-    const int slot = new_bitmap(info.width, info.height);
+    const int slot = new_bitmap(bmp.w, bmp.h);
     if (slot < 0) return nullptr;
     GdiObject& bitmap = win32.objects.items[slot];
     bitmap.loaded = true;
     win32.loaded_pixels += pixels;
-    if (!bmp_decode(bytes.data(), bytes.size(), info, bitmap.pixels.data(), info.width)) {
+    if (host_bmp_decode(bytes.data(), bytes.size(), bmp, bitmap.pixels.data(), bmp.w, nullptr) != 0) {
         free_object(slot);
         return nullptr;
     }
+    // Bitmaps hold 0x00RRGGBB: alpha plays no part in their copies.
+    for (uint32_t& pixel : bitmap.pixels) pixel &= 0x00FFFFFFu;
     return object_handle(slot);
 }

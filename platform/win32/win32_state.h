@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "bmp_reader.h"
 #include "handle_table.h"
 #include "raster.h"
 #include "win32.h"
@@ -21,8 +20,10 @@ constexpr int MaxNameBytes = 256;
 constexpr int MaxClientSide = 8192;
 constexpr int MaxInstanceClaims = 8;
 constexpr int MaxInstanceKeyBytes = MaxNameBytes * 7;
-// Pixels of one bitmap, made or loaded.
-constexpr int64_t MaxBitmapPixels = BmpMaxPixels;
+// Sides and pixels of one bitmap, made or loaded: a small file cannot ask for gigabytes (16M pixels, 64 MiB,
+// 48 times the puzzle's largest picture, 720x480).
+constexpr int MaxBitmapSide = 16384;
+constexpr int64_t MaxBitmapPixels = int64_t{16} * 1024 * 1024;
 // Pixels of all bitmaps loaded from files together (128 MiB): however many files are hostile, they take
 // no more. The bitmaps a program makes itself are not counted, so its back buffer never fails for them.
 constexpr int64_t MaxLoadedPixels = 2 * MaxBitmapPixels;

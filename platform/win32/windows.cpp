@@ -8,7 +8,6 @@
 
 #include "../host/host.h"
 #include "../winbase/resources.h"
-#include "bmp_reader.h"
 #include "win32_state.h"
 #include "win32_testing.h"
 

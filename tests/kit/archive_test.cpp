@@ -16,7 +16,9 @@ struct Opened {
 
 Opened open(const Bytes& bytes) {
     const char* reason = "";
-    KitArchive* archive = kit_archive_open_memory(bytes.data(), bytes.size(), &reason);
+    KitArchive* archive = nullptr;
+    const int result = kit_archive_open_memory(bytes.data(), bytes.size(), &archive, &reason);
+    EXPECT_EQ(result == KitOk, archive != nullptr) << reason;
     return {archive, reason};
 }
 
@@ -47,12 +49,8 @@ TEST(KitArchive, EntriesAreFoundByNameInAnyCase) {
         int result;
         Bytes bytes;
     } cases[] = {
-        {"a.png", KitArchiveFound, {1, 2, 3}},
-        {"A.PNG", KitArchiveFound, {1, 2, 3}},
-        {utf8(u8"マモン.btr"), KitArchiveFound, {4, 5}},
-        {"long.bin", KitArchiveFound, long_entry},
-        {"b.png", KitArchiveMissing, {}},
-        {"", KitArchiveMissing, {}},
+        {"a.png", KitOk, {1, 2, 3}},     {"A.PNG", KitOk, {1, 2, 3}}, {utf8(u8"マモン.btr"), KitOk, {4, 5}},
+        {"long.bin", KitOk, long_entry}, {"b.png", KitMissing, {}},   {"", KitMissing, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +66,9 @@ TEST(KitArchive, AnEntryBeyondTheCapIsRefused) {
     Opened opened = open(zip);  // the archive reads from zip while open
     ASSERT_NE(opened.archive, nullptr);
     Read r = read(opened.archive, "long.bin", long_entry.size() - 1);
-    EXPECT_EQ(r.result, KitArchiveFailed);
+    EXPECT_EQ(r.result, KitFailed);
     EXPECT_EQ(r.reason, "archive entry too large");
-    EXPECT_EQ(read(opened.archive, "long.bin", long_entry.size()).result, KitArchiveFound);
+    EXPECT_EQ(read(opened.archive, "long.bin", long_entry.size()).result, KitOk);
     kit_archive_close(opened.archive);
 }
 
@@ -90,10 +88,10 @@ TEST(KitArchive, EntriesThatWouldInflateToTooMuchAreRefusedUnread) {
         int result;
         const char* reason;
     } cases[] = {
-        {&zip, "large.bin", (1 << 20) - 1, KitArchiveFailed, "archive entry too large"},
-        {&zip, "lying.bin", size_t{2} << 30, KitArchiveFailed, "archive entry packed more tightly than deflate can"},
-        {&zip, "densest.bin", 4 << 20, KitArchiveFound, ""},  // deflate at its tightest is never refused
-        {&bzip2, "zeros.bin", 1 << 20, KitArchiveFailed, "archive entry packed more tightly than deflate can"},
+        {&zip, "large.bin", (1 << 20) - 1, KitFailed, "archive entry too large"},
+        {&zip, "lying.bin", size_t{2} << 30, KitFailed, "archive entry packed more tightly than deflate can"},
+        {&zip, "densest.bin", 4 << 20, KitOk, ""},  // deflate at its tightest is never refused
+        {&bzip2, "zeros.bin", 1 << 20, KitFailed, "archive entry packed more tightly than deflate can"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +100,7 @@ TEST(KitArchive, EntriesThatWouldInflateToTooMuchAreRefusedUnread) {
         Read r = read(opened.archive, c.name, c.max_bytes);
         EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.reason, c.reason);
-        if (c.result == KitArchiveFound) {
+        if (c.result == KitOk) {
             EXPECT_EQ(r.bytes, Bytes(4 << 20, 0));
         }
         kit_archive_close(opened.archive);
@@ -125,7 +123,7 @@ TEST(KitArchive, DamagedArchivesFailCleanly) {
     Opened opened = open(damaged);
     ASSERT_NE(opened.archive, nullptr);
     Read r = read(opened.archive, "long.bin");
-    EXPECT_EQ(r.result, KitArchiveFailed);
+    EXPECT_EQ(r.result, KitFailed);
     EXPECT_FALSE(r.reason.empty());
     kit_archive_close(opened.archive);
 }

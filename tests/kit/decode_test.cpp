@@ -1,4 +1,5 @@
-// The kit's own decoders (DDS, "BGRA") and the checks that keep cut or lying files from the host decoder.
+// The kit's decoding: its own formats (DDS, "BGRA"), and the host's checks that keep cut or lying files from
+// a decoder, as the kit reports them.
 #include <cstring>
 #include <string>
 

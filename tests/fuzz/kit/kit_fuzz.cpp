@@ -1,11 +1,12 @@
 // First byte, modulo 4: what reads the rest, with the limits a game runs with. 0: the picture decoders of
-// the kit's own and the file checks in front of the host's; 1: the archive reader; 2: the whole decoding a
-// load goes through, the host's decoders behind those checks included; 3: that decoding and the drawing
+// the kit's own and the host's checks in front of its decoders; 1: the archive reader; 2: the whole decoding
+// a load goes through, the host's decoders behind those checks included; 3: that decoding and the drawing
 // layers built from it, within the pictures' budget.
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "host_image_check.h"
 #include "kit_archive.h"
 #include "kit_decode.h"
 #include "kit_internal.h"
@@ -28,10 +29,12 @@ void decoders(const unsigned char* data, size_t size) {
     if (kit_decode_bgra(data, size, KitMaxPictureSide, KitMaxPictureBytes, &picture, &reason) == 0) {
         kit_decoded_free(&picture);
     }
-    kit_check_png(data, size, &reason);
-    kit_check_jpeg(data, size, &reason);
-    kit_check_bmp(data, size, &reason);
-    kit_check_tga(data, size, &reason);
+    uint64_t w = 0, h = 0;
+    host_check_png(data, size, &w, &h, &reason);
+    host_check_jpeg(data, size, &w, &h, &reason);
+    host_check_tga(data, size, &w, &h, &reason);
+    HostBmp bmp;
+    host_bmp_read(data, size, KitMaxPictureSide, KitMaxPictureBytes, &bmp, &reason);
 }
 
 void whole_decoding(const unsigned char* data, size_t size, bool build) {
@@ -40,7 +43,7 @@ void whole_decoding(const unsigned char* data, size_t size, bool build) {
     if (kit_decode_picture(data, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason) != 0) return;
     if (build) {
         KitPicture picture{};
-        if (kit_picture_build(decoded, nullptr, KitPictureBothFlags, &picture) == KitPictureBuilt) {
+        if (kit_picture_build(decoded, nullptr, KitPictureBothFlags, &picture, &reason) == KitOk) {
             kit_picture_release(&picture);
         }
         if (kit_picture_budget_left() != KitMaxHeldPictureBytes) std::abort();  // every byte given back
@@ -50,8 +53,8 @@ void whole_decoding(const unsigned char* data, size_t size, bool build) {
 
 void archive(const unsigned char* data, size_t size) {
     const char* reason = "";
-    KitArchive* opened = kit_archive_open_memory(data, size, &reason);
-    if (opened == nullptr) return;
+    KitArchive* opened = nullptr;
+    if (kit_archive_open_memory(data, size, &opened, &reason) != KitOk) return;
     // The seed archives hold these names.
     for (const char* name : {"a.png", "b.btr", "\xe3\x83\x9e.btr"}) {
         unsigned char* bytes = nullptr;

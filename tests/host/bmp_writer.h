@@ -20,6 +20,9 @@ extern const uint32_t test_colours[TestColourCount];
 int test_index(int x, int y, int colours);
 
 std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height);
+// A file of a few dozen bytes that claims width x height and whose RLE8 stream ends at once: every pixel
+// is palette entry 0 (test_colours[0]).
+std::vector<uint8_t> write_rle_ending_at_once(int width, int height);
 
 void put16(std::vector<uint8_t>& out, size_t at, uint32_t value);
 void put32(std::vector<uint8_t>& out, size_t at, uint32_t value);

@@ -163,3 +163,13 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
     put32(out, 2, static_cast<uint32_t>(out.size()));
     return out;
 }
+
+std::vector<uint8_t> write_rle_ending_at_once(int width, int height) {
+    std::vector<uint8_t> file = write_bmp(BmpLayout{"RLE8", 8, 1, false, 40, {}}, 1, 1);
+    file.resize(file[10] | (file[11] << 8));  // up to the pixels
+    file.push_back(0);
+    file.push_back(1);
+    put32(file, 18, static_cast<uint32_t>(width));
+    put32(file, 22, static_cast<uint32_t>(height));
+    return file;
+}
