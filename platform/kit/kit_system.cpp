@@ -12,6 +12,7 @@ KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, kit_front_buffer, 255, 2
 namespace {
 
 constexpr int TestQueueSize = 1024;
+constexpr int FailedWaitStepMs = 100;
 HostEvent test_queue[TestQueueSize];
 int test_queue_head, test_queue_count;
 char test_keys[256];
@@ -198,10 +199,20 @@ int kit_process_messages() {
     HostEvent event;
     while (host_poll_event(&event)) kit_handle_event(event);
     while (kit_poll_test_event(&event)) kit_handle_event(event);
-    // Inactive: the game pauses here until the window is back or closed.
+    // Inactive: the game pauses here until the window is back or closed, asleep until an event comes.
+    bool wait_failed = false;
     while (!kit.closed && !active()) {
-        if (host_wait_event(&event, 1)) kit_handle_event(event);
-        while (kit_poll_test_event(&event)) kit_handle_event(event);
+        if (!wait_failed) {
+            if (host_wait_event(&event, -1)) {
+                kit_handle_event(event);
+                continue;
+            }
+            // The host cannot wait: look again now and then rather than spin.
+            kit_log("messages: waiting for an event failed (%s); looking every %d ms", host_last_error(),
+                    FailedWaitStepMs);
+            wait_failed = true;
+        }
+        if (host_wait_event(&event, FailedWaitStepMs)) kit_handle_event(event);
     }
     if (test_keys_pending) {
         std::memcpy(kit.keys, test_keys, sizeof kit.keys);

@@ -168,6 +168,8 @@ TEST_F(KitInputTest, KeysByScanCodeAndHeldKeysGoUpWhenTheFocusGoes) {
     }
 }
 
+// Each wait of the kit wakes the headless host's idle hook once; the script answers every wait with one
+// event: a key or a repaint request until the last, which brings the window back or closes it.
 struct IdleScript {
     int calls = 0;
     int wake_after = 0;
@@ -177,15 +179,21 @@ struct IdleScript {
 
 void idle(void* context) {
     IdleScript& script = *static_cast<IdleScript*>(context);
-    if (++script.calls == script.wake_after) {
-        HostEvent event{};
+    ++script.calls;
+    HostEvent event{};
+    event.window = script.window;
+    if (script.calls == script.wake_after) {
         event.type = script.wake_with;
-        event.window = script.window;
-        headless_push_event(event);
+    } else if (script.calls % 2 == 0) {
+        event.type = HostEventExposed;
+    } else {
+        event.type = HostEventKeyDown;
+        event.dik_code = 44;
     }
+    headless_push_event(event);
 }
 
-TEST_F(KitInputTest, WhileInactiveMessagesWaitInOneMillisecondSteps) {
+TEST_F(KitInputTest, WhileInactiveMessagesSleepUntilEachEventArrives) {
     struct Case {
         int leave, back;
         int result;
@@ -194,21 +202,43 @@ TEST_F(KitInputTest, WhileInactiveMessagesWaitInOneMillisecondSteps) {
         {HostEventMinimised, HostEventRestored, 0},
         {HostEventFocusLost, HostEventCloseRequested, -1},
     };
+    const int window = kit_record_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leave);
-        IdleScript script{0, 25, c.back, kit_record_window()};
+        IdleScript script{0, 25, c.back, window};
         headless_set_idle_hook(idle, &script);
         HostEvent event{};
         event.type = c.leave;
-        event.window = kit_record_window();
+        event.window = window;
         headless_push_event(event);
         const uint64_t started = host_ticks_ms();
+        const int presents = headless_frames_presented(window);
         EXPECT_EQ(kit_process_messages(), c.result);
+        // One wait per event, none timed out, and nothing polled in between.
         EXPECT_EQ(script.calls, 25);
-        EXPECT_EQ(host_ticks_ms() - started, 24u);  // 24 waits timed out, the 25th was woken
+        EXPECT_EQ(host_ticks_ms(), started);
+        // The 12 repaint requests showed the window again; the 12 key presses reached no game.
+        EXPECT_EQ(headless_frames_presented(window) - presents, 12);
+        EXPECT_EQ(key_state(44), 0);
         headless_set_idle_hook(nullptr, nullptr);
     }
     EXPECT_EQ(kit_process_messages(), -1);  // closed stays closed
+}
+
+TEST_F(KitInputTest, AnInactiveWaitHasNoTimeLimit) {
+    // Nothing ever arrives: the headless host answers an unlimited wait by closing the window, where a
+    // timed wait would time out and be asked again.
+    const int window = kit_record_window();
+    IdleScript script{0, 0, 0, window};
+    headless_set_idle_hook([](void* context) { ++static_cast<IdleScript*>(context)->calls; }, &script);
+    HostEvent event{};
+    event.type = HostEventMinimised;
+    event.window = window;
+    headless_push_event(event);
+    EXPECT_EQ(kit_process_messages(), -1);
+    EXPECT_EQ(script.calls, 1);
+    EXPECT_EQ(host_ticks_ms(), 0u);
+    headless_set_idle_hook(nullptr, nullptr);
 }
 
 TEST_F(KitInputTest, TestKeysReachTheNextSnapshotAndClosingEndsMessages) {
