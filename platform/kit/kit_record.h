@@ -64,7 +64,8 @@ void kit_set_present_hook(KitPresentHook hook, void* context);
 int kit_record_frame_number();
 
 // The screen as last presented: 640x480 RGB565 (KitScreenWidth x KitScreenHeight, top row first);
-// null before the first present. The back buffer as it stands now (null before kit_init).
+// null before the first present. The back buffer as it stands now (null before kit_init). Each pointer
+// holds until the next clear, draw or present: ask again after those.
 const uint16_t* kit_record_presented_frame();
 const uint16_t* kit_record_back_buffer();
 // 0x00RRGGBB of an RGB565 pixel, each channel widened to 8 bits (5-bit 31 -> 255, 6-bit 63 -> 255).

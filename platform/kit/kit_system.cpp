@@ -7,7 +7,7 @@
 #include "kit_picture.h"
 #include "resources.h"
 
-KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, kit_front_buffer, 255, 255, 255, 0};
+KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, KitDrawTargetFront, 255, 255, 255, 0};
 
 namespace {
 
@@ -121,9 +121,7 @@ int kit_init() {
         return -1;
     }
     set_icon();
-    std::memset(kit_back_buffer, 0, sizeof kit_back_buffer);
-    std::memset(kit_front_buffer, 0, sizeof kit_front_buffer);
-    kit.target = kit_front_buffer;
+    kit_screens_reset();
     kit.bright_r = kit.bright_g = kit.bright_b = 255;
     release_keys();
     kit.closed = 0;
@@ -152,7 +150,7 @@ int kit_shutdown() {
     kit.window = 0;
     kit.instance_lock = -1;
     kit.initialised = 0;
-    kit.target = kit_front_buffer;
+    kit.draw_target = KitDrawTargetFront;
     release_keys();
     kit_log("shut-down");
     kit_log_close();
@@ -186,7 +184,7 @@ void kit_handle_event(const HostEvent& event) {
             kit.closed = 1;
             break;
         case HostEventExposed:
-            host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+            host_window_present(kit.window, kit_screen_shown(), KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
                                 HostPixelsRgb565, 0);
             break;
         default:

@@ -187,11 +187,12 @@ uint32_t next_code_point(const unsigned char** p) {
     return code;
 }
 
-void draw_glyph(const Glyph& glyph, const uint8_t* bitmap, long long left, long long top, uint16_t colour) {
+void draw_glyph(uint16_t* target, const Glyph& glyph, const uint8_t* bitmap, long long left, long long top,
+                uint16_t colour) {
     for (int gy = 0; gy < glyph.h; ++gy) {
         long long y = top + gy;
         if (y < 0 || y >= KitScreenHeight) continue;
-        uint16_t* row = kit.target + y * KitScreenWidth;
+        uint16_t* row = target + y * KitScreenWidth;
         for (int gx = 0; gx < glyph.w; ++gx) {
             long long x = left + gx;
             if (bitmap[gy * glyph.w + gx] && x >= 0 && x < KitScreenWidth) row[x] = colour;
@@ -201,6 +202,7 @@ void draw_glyph(const Glyph& glyph, const uint8_t* bitmap, long long left, long 
 
 void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    uint16_t* target = kit_target_for_writing();
     long long pen = x;
     while (*p != 0) {
         uint32_t code = next_code_point(&p);
@@ -208,7 +210,7 @@ void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
         const uint8_t* bitmap = nullptr;
         const Glyph* glyph = glyph_for(code, &bitmap);
         if (glyph == nullptr) continue;
-        draw_glyph(*glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
+        draw_glyph(target, *glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
         pen += glyph->advance;
     }
 }

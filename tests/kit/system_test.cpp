@@ -122,6 +122,58 @@ TEST_F(KitScreenTest, PresentShowsTheBackBufferAndWaitsForTheVerticalBlank) {
     for (int i = 0; i < w * h; ++i) ASSERT_EQ(kit_record_back_buffer()[i], 0);
 }
 
+// The front buffer is what the window shows: a repaint shows the frame last presented whatever the back
+// buffer holds since, and drawing to the front lands on that frame.
+TEST_F(KitScreenTest, RepaintsAndFrontDrawsSeeTheFrameLastPresented) {
+    write_file(folder / "image/r.png", make_png(4, 4, solid(4, 4, 0xffff0000)));
+    write_file(folder / "image/g.png", make_png(4, 4, solid(4, 4, 0xff00ff00)));
+    const int red = load("image\\r.png"), green = load("image\\g.png");
+    ASSERT_GE(red, 0);
+    ASSERT_GE(green, 0);
+    const int window = kit_record_window();
+    struct Step {
+        const char* what;
+        void (*act)(int red, int green);
+        uint32_t shown_0, shown_10;  // repainted at (0, 0) and (10, 0)
+        uint16_t back_0;             // the back buffer at (0, 0)
+    } steps[] = {
+        {"red presented", [](int r, int) { kit_draw_image(0, 0, r, 1), kit_present_frame(); }, 0xff0000, 0, 0xf800},
+        {"back drawn over after a present", [](int, int g) { kit_present_frame(), kit_draw_image(0, 0, g, 1); },
+         0xff0000, 0, 0x07e0},
+        {"back cleared", [](int, int) { kit_clear_draw_target(); }, 0xff0000, 0, 0},
+        {"front drawn on", [](int, int g) { kit_set_draw_target(KitDrawTargetFront), kit_draw_image(10, 0, g, 1); },
+         0xff0000, 0x00ff00, 0},
+        {"front cleared", [](int, int) { kit_clear_draw_target(); }, 0, 0, 0},
+        {"green presented",
+         [](int, int g) { kit_set_draw_target(KitDrawTargetBack), kit_draw_image(0, 0, g, 1), kit_present_frame(); },
+         0x00ff00, 0, 0x07e0},
+        {"front drawn on after a present",
+         [](int r, int) { kit_present_frame(), kit_set_draw_target(KitDrawTargetFront), kit_draw_image(10, 0, r, 1); },
+         0x00ff00, 0xff0000, 0x07e0},
+        {"front cleared after a present", [](int, int) { kit_present_frame(), kit_clear_draw_target(); }, 0, 0, 0x07e0},
+        {"back cleared after a present",
+         [](int, int) { kit_set_draw_target(KitDrawTargetBack), kit_present_frame(), kit_clear_draw_target(); },
+         0x00ff00, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(red, green);
+        HostEvent exposed{};
+        exposed.type = HostEventExposed;
+        exposed.window = window;
+        headless_push_event(exposed);
+        ASSERT_EQ(kit_process_messages(), 0);
+        int w = 0, h = 0;
+        const uint32_t* frame = headless_frame(window, &w, &h);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame[0], step.shown_0);
+        EXPECT_EQ(frame[10], step.shown_10);
+        EXPECT_EQ(kit_record_rgb(kit_record_presented_frame()[0]), step.shown_0);
+        EXPECT_EQ(kit_record_rgb(kit_record_presented_frame()[10]), step.shown_10);
+        EXPECT_EQ(kit_record_back_buffer()[0], step.back_0);
+    }
+}
+
 TEST_F(KitStartTest, TheFrontScreenIsTheTargetRightAfterStart) {
     ASSERT_EQ(kit_init(), 0);
     kit_draw_formatted_text(0, 0, 0xffff, "W");
