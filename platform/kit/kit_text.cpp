@@ -187,15 +187,18 @@ uint32_t next_code_point(const unsigned char** p) {
     return code;
 }
 
+// Only the part of the glyph that lies on the screen is looked at.
 void draw_glyph(uint16_t* target, const Glyph& glyph, const uint8_t* bitmap, long long left, long long top,
                 uint16_t colour) {
-    for (int gy = 0; gy < glyph.h; ++gy) {
-        long long y = top + gy;
-        if (y < 0 || y >= KitScreenHeight) continue;
-        uint16_t* row = target + y * KitScreenWidth;
-        for (int gx = 0; gx < glyph.w; ++gx) {
-            long long x = left + gx;
-            if (bitmap[gy * glyph.w + gx] && x >= 0 && x < KitScreenWidth) row[x] = colour;
+    const long long first_x = left < 0 ? -left : 0;
+    const long long end_x = KitScreenWidth - left < glyph.w ? KitScreenWidth - left : glyph.w;
+    const long long first_y = top < 0 ? -top : 0;
+    const long long end_y = KitScreenHeight - top < glyph.h ? KitScreenHeight - top : glyph.h;
+    for (long long gy = first_y; gy < end_y; ++gy) {
+        uint16_t* row = target + (top + gy) * KitScreenWidth;
+        const uint8_t* bits = bitmap + gy * glyph.w;
+        for (long long gx = first_x; gx < end_x; ++gx) {
+            if (bits[gx]) row[left + gx] = colour;
         }
     }
 }
@@ -204,7 +207,10 @@ void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
     uint16_t* target = kit_target_for_writing();
     long long pen = x;
-    while (*p != 0) {
+    // Past the right edge nothing more shows: glyphs are at most 255 pixels wide, and no face sets one's
+    // ink further left of its pen than that.
+    constexpr long long InkReach = 255;
+    while (*p != 0 && pen < KitScreenWidth + InkReach) {
         uint32_t code = next_code_point(&p);
         if (code < 0x20 || code == 0x7f) continue;  // control characters draw nothing
         const uint8_t* bitmap = nullptr;
