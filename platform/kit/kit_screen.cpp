@@ -6,7 +6,10 @@
 
 namespace {
 
-alignas(64) uint16_t screens[2][KitScreenPixels];
+// Two arrays rather than one of two, so that a write past either is caught where memory is checked.
+alignas(64) uint16_t screen_one[KitScreenPixels];
+alignas(64) uint16_t screen_two[KitScreenPixels];
+constexpr size_t ScreenBytes = sizeof screen_one;
 // After a present the window shows the back buffer's pixels; the front buffer gets its own copy of them
 // only when it is read or either is written, since most frames start with a clear.
 bool front_shares_back;
@@ -25,17 +28,18 @@ void fill_bright_tables() {
 
 void settle_front() {
     if (!front_shares_back) return;
-    std::memcpy(kit_front_buffer, kit_back_buffer, sizeof screens[0]);
+    std::memcpy(kit_front_buffer, kit_back_buffer, ScreenBytes);
     front_shares_back = false;
 }
 
 }  // namespace
 
-uint16_t* kit_back_buffer = screens[0];
-uint16_t* kit_front_buffer = screens[1];
+uint16_t* kit_back_buffer = screen_one;
+uint16_t* kit_front_buffer = screen_two;
 
 void kit_screens_reset() {
-    std::memset(screens, 0, sizeof screens);
+    std::memset(screen_one, 0, ScreenBytes);
+    std::memset(screen_two, 0, ScreenBytes);
     front_shares_back = false;
     kit.draw_target = KitDrawTargetFront;
 }
@@ -90,7 +94,7 @@ int kit_set_draw_target(int target) {
 
 int kit_clear_draw_target() {
     if (!kit.initialised) return -1;
-    std::memset(kit_target_for_writing(true), 0, sizeof screens[0]);
+    std::memset(kit_target_for_writing(true), 0, ScreenBytes);
     return 0;
 }
 
