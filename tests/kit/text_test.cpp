@@ -1,4 +1,5 @@
 // Texts: where and how they are drawn, the 2048-byte cut, the font chosen.
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <utility>
@@ -166,6 +167,40 @@ TEST_F(TextTest, ACutTextShowsExactlyItsPixelsOnTheScreen) {
         int wrong = 0;
         for (int i = 0; i < KitScreenWidth * KitScreenHeight; ++i) wrong += kit_record_back_buffer()[i] != expected[i];
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Bytes that are no Shift-JIS character draw as the replacement character, one per bad byte: a pair
+// that cannot be converted stands for one, and its second byte starts the next character.
+TEST_F(TextTest, BadBytesDrawAsTheyAreRecorded) {
+    const uint16_t white = static_cast<uint16_t>(kit_get_color(255, 255, 255));
+    auto drawn = [&](const char* sjis, std::string* recorded) {
+        kit_clear_draw_target();
+        kit_record_clear_pending();
+        kit_draw_formatted_text(100, 100, white, "%s", sjis);
+        *recorded = kit_record_pending_at(0)->text;
+        return std::vector<uint16_t>(kit_record_back_buffer(), kit_record_back_buffer() + KitScreenWidth * 480);
+    };
+    struct Case {
+        const char* sjis;
+        const char* same_as;  // the same characters, with 0xa0 (never a character) for each replacement
+        const char8_t* utf8;
+    } cases[] = {
+        {"\x85\x40", "\xa0@", u8"\ufffd@"},                     // a pair of no character
+        {"\x82\x5aW", "\xa0ZW", u8"\ufffdZW"},                  // its second byte a letter
+        {"\x85\x81\x40W", "\xa0\x81\x40W", u8"\ufffd\u3000W"},  // its second byte a lead byte
+        {"\x82 W", "\xa0 W", u8"\ufffd W"},                     // a lead byte before no trail byte
+        {"W\x80\xfdW", "W\xa0\xa0W", u8"W\ufffd\ufffdW"},       // single bytes of no character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.utf8));
+        std::string recorded, recorded_same;
+        const std::vector<uint16_t> pixels = drawn(c.sjis, &recorded);
+        const std::vector<uint16_t> same = drawn(c.same_as, &recorded_same);
+        EXPECT_EQ(recorded, utf8(c.utf8));
+        EXPECT_EQ(recorded_same, recorded);
+        EXPECT_TRUE(pixels == same);
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), white), 10);
     }
 }
 
