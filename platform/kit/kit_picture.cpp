@@ -101,21 +101,18 @@ inline uint16_t blend565(uint16_t src, uint16_t dst, uint32_t alpha) {
     return static_cast<uint16_t>(mixed | (mixed >> 16));
 }
 
-// A span's pixels copied inline in blocks, the last block overlapping the one before it: sprites' spans
-// are tens to hundreds of pixels, where a call to memcpy per span costs more than the copy itself.
+// A span's pixels copied inline, in as few 16-byte moves as cover it (the last may overlap the one
+// before it): sprites' spans are tens to hundreds of pixels, where a call to memcpy per span costs more
+// than the copy itself, and the stores are what a copy waits for.
 inline void copy_pixels(uint16_t* out, const uint16_t* src, size_t count) {
     unsigned char* to = reinterpret_cast<unsigned char*>(out);
     const unsigned char* from = reinterpret_cast<const unsigned char*>(src);
     const size_t bytes = count * sizeof(uint16_t);
-    if (bytes >= 64) {
-        for (size_t done = 0; done + 64 < bytes; done += 64) std::memcpy(to + done, from + done, 64);
-        std::memcpy(to + bytes - 64, from + bytes - 64, 64);
-    } else if (bytes >= 32) {
-        std::memcpy(to, from, 32);
-        std::memcpy(to + bytes - 32, from + bytes - 32, 32);
-    } else if (bytes >= 16) {
-        std::memcpy(to, from, 16);
-        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    if (bytes >= 16) {
+        size_t done = 0;
+        for (; done + 64 <= bytes; done += 64) std::memcpy(to + done, from + done, 64);
+        for (; done + 16 <= bytes; done += 16) std::memcpy(to + done, from + done, 16);
+        if (done < bytes) std::memcpy(to + bytes - 16, from + bytes - 16, 16);
     } else if (bytes >= 8) {
         std::memcpy(to, from, 8);
         std::memcpy(to + bytes - 8, from + bytes - 8, 8);
