@@ -88,6 +88,8 @@ void kit_record_set_keys_down(const int* dik_codes, int count);
 // As if the user closed the window: the next kit_process_messages returns -1.
 void kit_record_close_window();
 // As if the window lost (0) or regained (1) the focus at the next kit_process_messages. While the window
-// is inactive, kit_process_messages waits in host_wait_event: on host_headless give it the focus back
-// (or close it) from headless_set_idle_hook, or the headless host closes the window.
+// is inactive, kit_process_messages sleeps in host_wait_event until an event arrives, one wait per event:
+// on host_headless push the focus back (or the close) with headless_push_event from
+// headless_set_idle_hook, or the headless host closes the window. These controls, like
+// kit_record_close_window, are seen only when kit_process_messages starts, never during its wait.
 void kit_record_set_focus(int focused);
