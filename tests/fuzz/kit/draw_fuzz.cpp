@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "host_headless.h"
@@ -147,6 +148,10 @@ void load_and_draw(Reader& in) {
 
 bool start_kit() {
     if (mkdtemp(kit_folder) == nullptr) return false;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(kit_folder, ignored);
+    });
     InKitFolder here;
     if (!here.entered || mkdir("image", 0700) != 0) return false;
     headless_reset();
