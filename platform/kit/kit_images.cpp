@@ -172,7 +172,7 @@ int kit_free_image(int handle) {
 static int draw(int x, int y, int handle, int transparent) {
     const KitPicture* picture = kit_picture_at(handle);
     if (picture == nullptr || !kit.initialised) return -1;
-    kit_picture_draw(*picture, kit.target, x, y, transparent);
+    kit_picture_draw(*picture, kit_target_for_writing(), x, y, transparent);
     return 0;
 }
 
@@ -190,7 +190,7 @@ int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
         kit_same_file_stamp(recent.file, kit_game_file_stamp(path)) &&
         kit_same_file_stamp(recent.companion, companion_stamp(path))) {
         int result = kit.initialised ? 0 : -1;
-        if (result == 0) kit_picture_draw(recent.picture, kit.target, x, y, transparent);
+        if (result == 0) kit_picture_draw(recent.picture, kit_target_for_writing(), x, y, transparent);
         if (kit_recording) kit_record_picture(x, y, -1, transparent, result, path);
         return result;
     }

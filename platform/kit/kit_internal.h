@@ -47,14 +47,26 @@ struct KitState {
     int focused;
     int minimised;
     char keys[256];
-    uint16_t* target;  // back or front
+    int draw_target;  // KitDrawTargetBack or KitDrawTargetFront
     int bright_r, bright_g, bright_b;
     int frames_presented;
 };
 
 extern KitState kit;
-extern uint16_t kit_back_buffer[KitScreenPixels];
-extern uint16_t kit_front_buffer[KitScreenPixels];
+
+// ---- the two screens -------------------------------------------------------------------------------------
+// A present leaves the front buffer's content in the back buffer, which the front shares until either is
+// written: only then is it copied, and a clear of the back swaps the two instead. Draw through these.
+extern uint16_t* kit_back_buffer;
+extern uint16_t* kit_front_buffer;
+// Both black, not shared, the front the target: as kit_init leaves them.
+void kit_screens_reset();
+// The draw target, made ready to be written (whole=true: all of it is about to be overwritten).
+uint16_t* kit_target_for_writing(bool whole = false);
+// What the window shows now, to repaint it; valid until the next draw, clear or present.
+const uint16_t* kit_screen_shown();
+// The front buffer with its own copy of what the window shows.
+const uint16_t* kit_front_settled();
 
 // ---- log (Log.txt) -----------------------------------------------------------------------------------
 // Lines written before the log is opened are kept and written once it is: at the head of a new log (a copy

@@ -9,10 +9,12 @@
 namespace {
 
 enum PixelKind { Skipped, Opaque, Blended };
+enum LayerPixels { KeyedPixels, BlackPixels, WholePixels };
 
-PixelKind pixel_kind(uint32_t argb, uint8_t alpha, int transparent) {
+PixelKind pixel_kind(uint32_t argb, uint8_t alpha, LayerPixels which) {
     if (alpha == 0) return Skipped;
-    if (transparent && (argb & 0x00ffffffu) == 0) return Skipped;
+    const bool black = (argb & 0x00ffffffu) == 0;
+    if ((which == KeyedPixels && black) || (which == BlackPixels && !black)) return Skipped;
     return alpha == 255 ? Opaque : Blended;
 }
 
@@ -26,9 +28,9 @@ inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t 
 }
 
 // KitOk while a layer counted so far may still be held, or why it may not.
-int layer_fits(size_t span_count, size_t pixel_count, bool blended, int h, const char** reason) {
+int layer_fits(size_t span_count, size_t pixel_count, bool coloured, bool blended, int h, const char** reason) {
     static char why[96];
-    const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
+    const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
     if (bytes > KitMaxPictureBytes) {
         std::snprintf(why, sizeof why, "too many runs of pixels: more than the %zu MiB a picture may hold",
                       KitMaxPictureBytes >> 20);
@@ -42,24 +44,28 @@ int layer_fits(size_t span_count, size_t pixel_count, bool blended, int h, const
     return KitFailed;
 }
 
-// Two passes: count the spans and their pixels, then fill them in. The count stops as soon as the layer
-// may not be held, so a picture of millions of runs is refused before it costs more.
-int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent, KitPictureLayer* layer,
+// Two passes: count the spans and their pixels, then fill them in. A layer of black pixels keeps no
+// colours. The count stops as soon as the layer may not be held, so a picture of millions of runs is
+// refused before it costs more.
+int build_layer(const KitDecoded& decoded, const uint8_t* alpha, LayerPixels which, KitPictureLayer* layer,
                 const char** reason) {
     const int w = decoded.w, h = decoded.h;
+    const bool coloured = which != BlackPixels;
     size_t span_count = 0, pixel_count = 0;
     bool blended = false;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
-            const size_t bytes = kit_layer_bytes(span_count, pixel_count, blended, h);
+            const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
             // Refused only when the layer no longer fits, which layer_fits tells.
-            if (kit_picture_budget_take(bytes) != 0) return layer_fits(span_count, pixel_count, blended, h, reason);
+            if (kit_picture_budget_take(bytes) != 0) {
+                return layer_fits(span_count, pixel_count, coloured, blended, h, reason);
+            }
             layer->bytes = bytes;
             layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
-            layer->rows = static_cast<uint32_t*>(std::malloc((size_t(h) + 1) * sizeof(uint32_t)));
-            layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
+            layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
+            if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
             if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
-            if (layer->spans == nullptr || layer->rows == nullptr || layer->pixels == nullptr ||
+            if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
                 (blended && layer->alpha == nullptr)) {
                 *reason = "out of memory";
                 return KitFailed;
@@ -67,23 +73,24 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
         }
         span_count = pixel_count = 0;
         for (int y = 0; y < h; ++y) {
-            if (pass == 1) layer->rows[y] = static_cast<uint32_t>(span_count);
+            if (pass == 1) {
+                layer->rows[y] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
+            }
             const size_t row = size_t(y) * w;
             int x = 0;
             while (x < w) {
-                PixelKind kind = pixel_kind(decoded.argb[row + x], alpha_at(decoded, alpha, row + x), transparent);
+                PixelKind kind = pixel_kind(decoded.argb[row + x], alpha_at(decoded, alpha, row + x), which);
                 int end = x + 1;
                 while (end < w &&
-                       pixel_kind(decoded.argb[row + end], alpha_at(decoded, alpha, row + end), transparent) == kind) {
+                       pixel_kind(decoded.argb[row + end], alpha_at(decoded, alpha, row + end), which) == kind) {
                     ++end;
                 }
                 if (kind != Skipped) {
                     if (pass == 1) {
-                        layer->spans[span_count] =
-                            KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
-                                    static_cast<uint8_t>(kind == Blended), static_cast<uint32_t>(pixel_count)};
+                        layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
+                                                           static_cast<uint8_t>(kind == Blended)};
                         for (int k = x; k < end; ++k) {
-                            layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
+                            if (coloured) layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
                             if (layer->alpha != nullptr) {
                                 layer->alpha[pixel_count + (k - x)] = alpha_at(decoded, alpha, row + k);
                             }
@@ -95,14 +102,25 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, int transparent
                 }
                 x = end;
             }
-            if (pass == 0) {
-                if (layer_fits(span_count, pixel_count, blended, h, reason) != KitOk) return KitFailed;
+            if (pass == 0 && layer_fits(span_count, pixel_count, coloured, blended, h, reason) != KitOk) {
+                return KitFailed;
             }
         }
-        if (pass == 1) layer->rows[h] = static_cast<uint32_t>(span_count);
+        if (pass == 1) {
+            layer->rows[h] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
+        }
     }
-    layer->solid = span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
+    layer->solid = coloured && span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
     return KitOk;
+}
+
+void release_layer(KitPictureLayer* layer) {
+    kit_picture_budget_give_back(layer->bytes);
+    std::free(layer->spans);
+    std::free(layer->rows);
+    std::free(layer->pixels);
+    std::free(layer->alpha);
+    *layer = KitPictureLayer{};
 }
 
 // dst blended toward src by alpha (0 to 255), each channel of 5-6-5 apart.
@@ -114,11 +132,105 @@ inline uint16_t blend565(uint16_t src, uint16_t dst, uint32_t alpha) {
     return static_cast<uint16_t>(mixed | (mixed >> 16));
 }
 
+// A span's pixels copied inline, in as few 16-byte moves as cover it (the last may overlap the one
+// before it): sprites' spans are tens to hundreds of pixels, where a call to memcpy per span costs more
+// than the copy itself, and the stores are what a copy waits for.
+inline void copy_pixels(uint16_t* out, const uint16_t* src, size_t count) {
+    unsigned char* to = reinterpret_cast<unsigned char*>(out);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(src);
+    const size_t bytes = count * sizeof(uint16_t);
+    if (bytes >= 16) {
+        size_t done = 0;
+        for (; done + 64 <= bytes; done += 64) std::memcpy(to + done, from + done, 64);
+        for (; done + 16 <= bytes; done += 16) std::memcpy(to + done, from + done, 16);
+        if (done < bytes) std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else if (bytes == 2) {
+        *out = *src;
+    }
+}
+
+// Where a picture lands: its corner, and the rows and columns of it that are on the screen.
+struct Placement {
+    long long x, y;
+    int first_row, end_row;
+    int first_column, end_column;
+};
+
+// count pixels of one span (src null: black), blended when alpha is not null.
+inline void put_span(uint16_t* out, const uint16_t* src, const uint8_t* alpha, int count, bool full_bright) {
+    if (alpha == nullptr) {
+        if (src == nullptr) {
+            std::memset(out, 0, size_t(count) * sizeof(uint16_t));  // black under any draw bright
+        } else if (full_bright) {
+            copy_pixels(out, src, size_t(count));
+        } else {
+            for (int k = 0; k < count; ++k) out[k] = kit_apply_bright(src[k]);
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const uint16_t colour = src == nullptr ? 0 : full_bright ? src[k] : kit_apply_bright(src[k]);
+        out[k] = blend565(colour, out[k], alpha[k]);
+    }
+}
+
+// All columns on the screen, every span copied whole: the pixels are read in one stream.
+void copy_whole_spans(const KitPictureLayer& layer, uint16_t* target, const Placement& at) {
+    const KitRowStart* rows = layer.rows;
+    const KitSpan* span = layer.spans + rows[at.first_row].span;
+    const uint16_t* src = layer.pixels + rows[at.first_row].pixel;
+    for (int row = at.first_row; row < at.end_row; ++row) {
+        uint16_t* dst = target + (at.y + row) * KitScreenWidth + at.x;
+        for (const KitSpan* end = layer.spans + rows[row + 1].span; span < end; ++span) {
+            copy_pixels(dst + span->x, src, span->length);
+            src += span->length;
+        }
+    }
+}
+
+void draw_layer(const KitPictureLayer& layer, int w, uint16_t* target, const Placement& at, bool full_bright) {
+    const KitRowStart* rows = layer.rows;
+    if (rows[at.first_row].span == rows[at.end_row].span) return;  // nothing in these rows
+    if (layer.solid && full_bright && w == KitScreenWidth && at.x == 0) {
+        // Whole screen rows, one after the other in both: a single copy.
+        std::memcpy(target + (at.y + at.first_row) * KitScreenWidth, layer.pixels + size_t(at.first_row) * w,
+                    size_t(at.end_row - at.first_row) * w * sizeof(uint16_t));
+        return;
+    }
+    if (at.first_column == 0 && at.end_column == w && full_bright && layer.alpha == nullptr &&
+        layer.pixels != nullptr) {
+        copy_whole_spans(layer, target, at);
+        return;
+    }
+    for (int row = at.first_row; row < at.end_row; ++row) {
+        uint16_t* dst = target + (at.y + row) * KitScreenWidth;
+        size_t offset = rows[row].pixel;
+        for (uint32_t i = rows[row].span; i < rows[row + 1].span; ++i) {
+            const KitSpan& span = layer.spans[i];
+            const size_t span_offset = offset;
+            offset += span.length;
+            if (span.x >= at.end_column) break;
+            const int start = span.x > at.first_column ? span.x : at.first_column;
+            const int end = span.x + span.length < at.end_column ? span.x + span.length : at.end_column;
+            if (start >= end) continue;
+            const size_t first = span_offset + size_t(start - span.x);
+            put_span(dst + (at.x + start), layer.pixels != nullptr ? layer.pixels + first : nullptr,
+                     span.blended ? layer.alpha + first : nullptr, end - start, full_bright);
+        }
+    }
+}
+
 }  // namespace
 
-size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h) {
-    return span_count * sizeof(KitSpan) + (size_t(h) + 1) * sizeof(uint32_t) +
-           pixel_count * (sizeof(uint16_t) + (blended ? 1 : 0));
+size_t kit_layer_bytes(size_t span_count, size_t colour_pixels, size_t alpha_pixels, int h) {
+    return span_count * sizeof(KitSpan) + (size_t(h) + 1) * sizeof(KitRowStart) + colour_pixels * sizeof(uint16_t) +
+           alpha_pixels;
 }
 
 int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture,
@@ -126,9 +238,15 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_
     picture->w = decoded.w;
     picture->h = decoded.h;
     int result = KitOk;
-    for (int flag = 0; flag < 2 && result == KitOk; ++flag) {
-        if (only_flag == KitPictureBothFlags || only_flag == flag) {
-            result = build_layer(decoded, alpha, flag, &picture->layers[flag], reason);
+    if (only_flag == 0) {
+        result = build_layer(decoded, alpha, WholePixels, &picture->whole, reason);
+        picture->has_whole = result == KitOk;
+    } else {
+        result = build_layer(decoded, alpha, KeyedPixels, &picture->keyed, reason);
+        picture->has_keyed = result == KitOk;
+        if (result == KitOk && only_flag == KitPictureBothFlags) {
+            result = build_layer(decoded, alpha, BlackPixels, &picture->black, reason);
+            picture->has_black = result == KitOk;
         }
     }
     if (result != KitOk) {
@@ -140,60 +258,33 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_
 }
 
 void kit_picture_release(KitPicture* picture) {
-    for (KitPictureLayer& layer : picture->layers) {
-        std::free(layer.spans);
-        std::free(layer.rows);
-        std::free(layer.pixels);
-        std::free(layer.alpha);
-        kit_picture_budget_give_back(layer.bytes);
-    }
+    release_layer(&picture->keyed);
+    release_layer(&picture->black);
+    release_layer(&picture->whole);
     std::memset(picture, 0, sizeof *picture);
 }
 
 void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y, int transparent) {
-    long long left = x, top = y;
-    long long first_row = top < 0 ? -top : 0;
-    long long last_row = picture.h < KitScreenHeight - top ? picture.h : KitScreenHeight - top;  // exclusive
-    long long clip_left = left < 0 ? -left : 0;
-    long long clip_right = picture.w < KitScreenWidth - left ? picture.w : KitScreenWidth - left;
-    if (first_row >= last_row || clip_left >= clip_right) return;
-    const KitPictureLayer& layer = picture.layers[transparent ? 1 : 0];
-    if (layer.rows == nullptr) return;
+    const long long left = x, top = y;
+    const long long first_row = top < 0 ? -top : 0;
+    const long long end_row = picture.h < KitScreenHeight - top ? picture.h : KitScreenHeight - top;
+    const long long first_column = left < 0 ? -left : 0;
+    const long long end_column = picture.w < KitScreenWidth - left ? picture.w : KitScreenWidth - left;
+    if (first_row >= end_row || first_column >= end_column) return;
+    const Placement at{left,
+                       top,
+                       static_cast<int>(first_row),
+                       static_cast<int>(end_row),
+                       static_cast<int>(first_column),
+                       static_cast<int>(end_column)};
     const bool full_bright = kit_bright_is_full();
-    if (layer.solid && full_bright && picture.w == KitScreenWidth && x == 0) {
-        // Whole screen rows, one after the other in both: a single copy.
-        std::memcpy(target + (top + first_row) * KitScreenWidth, layer.pixels + first_row * picture.w,
-                    size_t(last_row - first_row) * picture.w * sizeof(uint16_t));
-        return;
-    }
-    const int cl = static_cast<int>(clip_left), cr = static_cast<int>(clip_right);
-    for (long long row = first_row; row < last_row; ++row) {
-        uint16_t* dst = target + (top + row) * KitScreenWidth;
-        const int shift = x;  // picture column k lands on screen column k + shift
-        for (uint32_t i = layer.rows[row]; i < layer.rows[row + 1]; ++i) {
-            const KitSpan& span = layer.spans[i];
-            int start = span.x > cl ? span.x : cl;
-            int end = span.x + span.length < cr ? span.x + span.length : cr;
-            if (start >= end) {
-                if (span.x >= cr) break;
-                continue;
-            }
-            const uint16_t* src = layer.pixels + span.offset + (start - span.x);
-            uint16_t* out = dst + (start + shift);
-            const int count = end - start;
-            if (!span.blended) {
-                if (full_bright) {
-                    std::memcpy(out, src, size_t(count) * sizeof(uint16_t));
-                } else {
-                    for (int k = 0; k < count; ++k) out[k] = kit_apply_bright(src[k]);
-                }
-            } else {
-                const uint8_t* alpha = layer.alpha + span.offset + (start - span.x);
-                for (int k = 0; k < count; ++k) {
-                    uint16_t colour = full_bright ? src[k] : kit_apply_bright(src[k]);
-                    out[k] = blend565(colour, out[k], alpha[k]);
-                }
-            }
-        }
+    if (transparent) {
+        if (picture.has_keyed) draw_layer(picture.keyed, picture.w, target, at, full_bright);
+    } else if (picture.has_whole) {
+        draw_layer(picture.whole, picture.w, target, at, full_bright);
+    } else if (picture.has_keyed && picture.has_black) {
+        // Two sets of pixels that never overlap: drawn one after the other, each lands as in one layer.
+        draw_layer(picture.keyed, picture.w, target, at, full_bright);
+        draw_layer(picture.black, picture.w, target, at, full_bright);
     }
 }

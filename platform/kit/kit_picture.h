@@ -1,5 +1,5 @@
-// Loaded pictures: held in the screen's 5-6-5 format with, per row and per transparency flag, the spans
-// that are drawn, so that drawing copies opaque spans whole and never tests a pixel.
+// Loaded pictures: held in the screen's 5-6-5 format as, per row, the spans that are drawn, so that
+// drawing copies opaque spans whole and never tests a pixel.
 #pragma once
 
 #include <cstddef>
@@ -12,25 +12,35 @@ struct KitSpan {
     uint16_t x;
     uint16_t length;
     uint8_t blended;  // 1: pixels with an alpha between 0 and 255
-    uint32_t offset;  // of its first pixel in the packed pixels
 };
 
-// Per transparency flag ([0]: drawn without it, [1]: with it, black skipped): the spans that are drawn
-// and their pixels packed one after the other, so drawing reads one stream as a run-length blit does.
+struct KitRowStart {
+    uint32_t span;   // its first span
+    uint32_t pixel;  // the first pixel of that span in the packed pixels
+};
+
+// The spans of one set of pixels and their pixels packed one after the other in row order, so that
+// drawing reads one stream as a run-length blit does.
 struct KitPictureLayer {
     KitSpan* spans;
-    uint32_t* rows;    // h + 1 indices into spans: row y has spans rows[y] .. rows[y + 1] - 1
-    uint16_t* pixels;  // 565
-    uint8_t* alpha;    // beside pixels; null when nothing is blended
-    int solid;         // every row one opaque span of the whole width: rows follow each other
-    size_t bytes;      // what it holds, taken from the pictures' budget
+    KitRowStart* rows;  // h + 1: row y has spans rows[y].span .. rows[y + 1].span - 1
+    uint16_t* pixels;   // 565; null for a layer of black pixels
+    uint8_t* alpha;     // beside pixels; null when nothing is blended
+    int solid;          // every row one opaque span of the whole width: rows follow each other
+    size_t bytes;       // what it holds, taken from the pictures' budget
 };
 
+// Without transparency a picture draws its pixels of pure black too. Drawn with transparency: the
+// layer "keyed"; drawn without: "keyed" and "black" together (their pixels never overlap), or "whole"
+// where a picture was built for that flag alone.
 struct KitPicture {
     int used;
     int w;
     int h;
-    KitPictureLayer layers[2];
+    KitPictureLayer keyed;  // every pixel with alpha above 0 but pure black
+    KitPictureLayer black;  // the pure black pixels with alpha above 0
+    KitPictureLayer whole;  // every pixel with alpha above 0
+    int has_keyed, has_black, has_whole;
     char path_utf8[512];  // where it was loaded from, for the log and the test records
 };
 
@@ -42,12 +52,12 @@ struct KitPicture {
 constexpr int KitPictureBothFlags = -1;
 int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_flag, KitPicture* picture,
                       const char** reason);
-// The bytes a layer of span_count spans over pixel_count pixels in h rows holds, with an alpha byte beside
-// each pixel when blended.
-size_t kit_layer_bytes(size_t span_count, size_t pixel_count, bool blended, int h);
+// The bytes a layer of span_count spans in h rows holds, with colour_pixels 5-6-5 pixels and alpha_pixels
+// alpha bytes.
+size_t kit_layer_bytes(size_t span_count, size_t colour_pixels, size_t alpha_pixels, int h);
 void kit_picture_release(KitPicture* picture);
 // Draws into a 640x480 target, clipped at its edges, with the current draw bright; nothing when the
-// flag's layer was not built.
+// picture was not built for the flag.
 void kit_picture_draw(const KitPicture& picture, uint16_t* target, int x, int y, int transparent);
 
 // The pool behind the handles.

@@ -124,8 +124,12 @@ void kit_set_present_hook(KitPresentHook hook, void* context) {
 
 int kit_record_frame_number() { return kit.frames_presented; }
 
-const uint16_t* kit_record_presented_frame() { return kit.frames_presented > 0 ? kit_front_buffer : nullptr; }
-const uint16_t* kit_record_back_buffer() { return kit.initialised ? kit_back_buffer : nullptr; }
+const uint16_t* kit_record_presented_frame() { return kit.frames_presented > 0 ? kit_front_settled() : nullptr; }
+const uint16_t* kit_record_back_buffer() {
+    if (!kit.initialised) return nullptr;
+    kit_front_settled();  // tests write through it: the front must not share it then
+    return kit_back_buffer;
+}
 
 uint32_t kit_record_rgb(uint16_t pixel) {
     uint32_t r5 = pixel >> 11, g6 = (pixel >> 5) & 63, b5 = pixel & 31;

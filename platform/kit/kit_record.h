@@ -64,7 +64,8 @@ void kit_set_present_hook(KitPresentHook hook, void* context);
 int kit_record_frame_number();
 
 // The screen as last presented: 640x480 RGB565 (KitScreenWidth x KitScreenHeight, top row first);
-// null before the first present. The back buffer as it stands now (null before kit_init).
+// null before the first present. The back buffer as it stands now (null before kit_init). Each pointer
+// holds until the next clear, draw or present: ask again after those.
 const uint16_t* kit_record_presented_frame();
 const uint16_t* kit_record_back_buffer();
 // 0x00RRGGBB of an RGB565 pixel, each channel widened to 8 bits (5-bit 31 -> 255, 6-bit 63 -> 255).
@@ -87,6 +88,8 @@ void kit_record_set_keys_down(const int* dik_codes, int count);
 // As if the user closed the window: the next kit_process_messages returns -1.
 void kit_record_close_window();
 // As if the window lost (0) or regained (1) the focus at the next kit_process_messages. While the window
-// is inactive, kit_process_messages waits in host_wait_event: on host_headless give it the focus back
-// (or close it) from headless_set_idle_hook, or the headless host closes the window.
+// is inactive, kit_process_messages sleeps in host_wait_event until an event arrives, one wait per event:
+// on host_headless push the focus back (or the close) with headless_push_event from
+// headless_set_idle_hook, or the headless host closes the window. These controls, like
+// kit_record_close_window, are seen only when kit_process_messages starts, never during its wait.
 void kit_record_set_focus(int focused);

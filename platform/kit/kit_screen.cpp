@@ -1,12 +1,18 @@
 // The 640x480 5-6-5 screen: colours, draw bright, the draw target, clearing and presenting.
 #include <cstring>
+#include <utility>
 
 #include "kit_internal.h"
 
-alignas(64) uint16_t kit_back_buffer[KitScreenPixels];
-alignas(64) uint16_t kit_front_buffer[KitScreenPixels];
-
 namespace {
+
+// Two arrays rather than one of two, so that a write past either is caught where memory is checked.
+alignas(64) uint16_t screen_one[KitScreenPixels];
+alignas(64) uint16_t screen_two[KitScreenPixels];
+constexpr size_t ScreenBytes = sizeof screen_one;
+// After a present the window shows the back buffer's pixels; the front buffer gets its own copy of them
+// only when it is read or either is written, since most frames start with a clear.
+bool front_shares_back;
 
 uint8_t bright_red[32], bright_green[64], bright_blue[32];
 
@@ -20,7 +26,45 @@ void fill_bright_tables() {
     for (int i = 0; i < 64; ++i) bright_green[i] = static_cast<uint8_t>(i * kit.bright_g / 255);
 }
 
+void settle_front() {
+    if (!front_shares_back) return;
+    std::memcpy(kit_front_buffer, kit_back_buffer, ScreenBytes);
+    front_shares_back = false;
+}
+
 }  // namespace
+
+uint16_t* kit_back_buffer = screen_one;
+uint16_t* kit_front_buffer = screen_two;
+
+void kit_screens_reset() {
+    std::memset(screen_one, 0, ScreenBytes);
+    std::memset(screen_two, 0, ScreenBytes);
+    front_shares_back = false;
+    kit.draw_target = KitDrawTargetFront;
+}
+
+uint16_t* kit_target_for_writing(bool whole) {
+    if (front_shares_back) {
+        if (!whole) {
+            settle_front();
+        } else if (kit.draw_target == KitDrawTargetBack) {
+            // The shown pixels become the front's without a copy; the old front is overwritten anyway.
+            std::swap(kit_back_buffer, kit_front_buffer);
+            front_shares_back = false;
+        } else {
+            front_shares_back = false;  // the front is overwritten; the back keeps its pixels
+        }
+    }
+    return kit.draw_target == KitDrawTargetFront ? kit_front_buffer : kit_back_buffer;
+}
+
+const uint16_t* kit_screen_shown() { return front_shares_back ? kit_back_buffer : kit_front_buffer; }
+
+const uint16_t* kit_front_settled() {
+    settle_front();
+    return kit_front_buffer;
+}
 
 uint16_t kit_apply_bright(uint16_t colour) {
     return static_cast<uint16_t>((bright_red[colour >> 11] << 11) | (bright_green[(colour >> 5) & 63] << 5) |
@@ -40,20 +84,17 @@ int kit_set_draw_bright(int red, int green, int blue) {
 }
 
 int kit_set_draw_target(int target) {
-    if (target == KitDrawTargetBack) {
-        kit.target = kit_back_buffer;
-    } else if (target == KitDrawTargetFront) {
-        kit.target = kit_front_buffer;
-    } else {
+    if (target != KitDrawTargetBack && target != KitDrawTargetFront) {
         kit_log("draw target %d is neither the back (-2) nor the front (-4) screen", target);
         return -1;
     }
+    kit.draw_target = target;
     return 0;
 }
 
 int kit_clear_draw_target() {
     if (!kit.initialised) return -1;
-    std::memset(kit.target, 0, sizeof kit_back_buffer);
+    std::memset(kit_target_for_writing(true), 0, ScreenBytes);
     return 0;
 }
 
@@ -62,7 +103,7 @@ int kit_present_frame() {
     host_window_present(kit.window, kit_back_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
                         HostPixelsRgb565, 1);
     // The front buffer is what the window shows: repaints and front-buffer drawing start from it.
-    std::memcpy(kit_front_buffer, kit_back_buffer, sizeof kit_front_buffer);
+    front_shares_back = true;
     ++kit.frames_presented;
     if (kit_recording) kit_record_after_present();
     return 0;

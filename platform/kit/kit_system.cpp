@@ -7,11 +7,12 @@
 #include "kit_picture.h"
 #include "resources.h"
 
-KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, kit_front_buffer, 255, 255, 255, 0};
+KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, KitDrawTargetFront, 255, 255, 255, 0};
 
 namespace {
 
 constexpr int TestQueueSize = 1024;
+constexpr int FailedWaitStepMs = 100;
 HostEvent test_queue[TestQueueSize];
 int test_queue_head, test_queue_count;
 char test_keys[256];
@@ -128,9 +129,7 @@ int kit_init() {
         return -1;
     }
     set_icon();
-    std::memset(kit_back_buffer, 0, sizeof kit_back_buffer);
-    std::memset(kit_front_buffer, 0, sizeof kit_front_buffer);
-    kit.target = kit_front_buffer;
+    kit_screens_reset();
     kit.bright_r = kit.bright_g = kit.bright_b = 255;
     release_keys();
     kit.closed = 0;
@@ -159,7 +158,7 @@ int kit_shutdown() {
     kit.window = 0;
     kit.instance_lock = -1;
     kit.initialised = 0;
-    kit.target = kit_front_buffer;
+    kit.draw_target = KitDrawTargetFront;
     release_keys();
     kit_log("shut-down");
     kit_log_close();
@@ -193,7 +192,7 @@ void kit_handle_event(const HostEvent& event) {
             kit.closed = 1;
             break;
         case HostEventExposed:
-            host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+            host_window_present(kit.window, kit_screen_shown(), KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
                                 HostPixelsRgb565, 0);
             break;
         default:
@@ -206,10 +205,20 @@ int kit_process_messages() {
     HostEvent event;
     while (host_poll_event(&event)) kit_handle_event(event);
     while (kit_poll_test_event(&event)) kit_handle_event(event);
-    // Inactive: the game pauses here until the window is back or closed.
+    // Inactive: the game pauses here until the window is back or closed, asleep until an event comes.
+    bool wait_failed = false;
     while (!kit.closed && !active()) {
-        if (host_wait_event(&event, 1)) kit_handle_event(event);
-        while (kit_poll_test_event(&event)) kit_handle_event(event);
+        if (!wait_failed) {
+            if (host_wait_event(&event, -1)) {
+                kit_handle_event(event);
+                continue;
+            }
+            // The host cannot wait: look again now and then rather than spin.
+            kit_log("messages: waiting for an event failed (%s); looking every %d ms", host_last_error(),
+                    FailedWaitStepMs);
+            wait_failed = true;
+        }
+        if (host_wait_event(&event, FailedWaitStepMs)) kit_handle_event(event);
     }
     if (test_keys_pending) {
         std::memcpy(kit.keys, test_keys, sizeof kit.keys);

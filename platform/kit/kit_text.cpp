@@ -187,28 +187,53 @@ uint32_t next_code_point(const unsigned char** p) {
     return code;
 }
 
-void draw_glyph(const Glyph& glyph, const uint8_t* bitmap, long long left, long long top, uint16_t colour) {
-    for (int gy = 0; gy < glyph.h; ++gy) {
-        long long y = top + gy;
-        if (y < 0 || y >= KitScreenHeight) continue;
-        uint16_t* row = kit.target + y * KitScreenWidth;
-        for (int gx = 0; gx < glyph.w; ++gx) {
-            long long x = left + gx;
-            if (bitmap[gy * glyph.w + gx] && x >= 0 && x < KitScreenWidth) row[x] = colour;
+// Only the part of the glyph that lies on the screen is looked at.
+void draw_glyph(uint16_t* target, const Glyph& glyph, const uint8_t* bitmap, long long left, long long top,
+                uint16_t colour) {
+    const long long first_x = left < 0 ? -left : 0;
+    const long long end_x = KitScreenWidth - left < glyph.w ? KitScreenWidth - left : glyph.w;
+    const long long first_y = top < 0 ? -top : 0;
+    const long long end_y = KitScreenHeight - top < glyph.h ? KitScreenHeight - top : glyph.h;
+    for (long long gy = first_y; gy < end_y; ++gy) {
+        uint16_t* row = target + (top + gy) * KitScreenWidth;
+        const uint8_t* bits = bitmap + gy * glyph.w;
+        for (long long gx = first_x; gx < end_x; ++gx) {
+            if (bits[gx]) row[left + gx] = colour;
         }
     }
 }
 
-void draw_utf8(long long x, long long y, const char* utf8, uint16_t colour) {
+// The next character of a Shift-JIS text as a code point, advancing *at as the host's conversion of the
+// whole text would: a pair it cannot convert stands for U+FFFD, and its second byte starts the next.
+uint32_t next_sjis_character(const char* text, size_t length, size_t* at) {
+    const size_t size = host_sjis_char_length(text + *at, length - *at);
+    char utf8[16];
+    host_sjis_to_utf8(text + *at, size, utf8, sizeof utf8);
+    if (size == 2 && std::memcmp(utf8, "\xef\xbf\xbd", 3) == 0) {
+        *at += 1;
+        return 0xfffd;
+    }
+    *at += size;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    return *p != 0 ? next_code_point(&p) : 0;
+}
+
+// Converts only what is drawn: a text that runs past the screen's right edge costs no more than one
+// that ends there.
+void draw_sjis(long long x, long long y, const char* text, size_t length, uint16_t colour) {
+    uint16_t* target = kit_target_for_writing();
     long long pen = x;
-    while (*p != 0) {
-        uint32_t code = next_code_point(&p);
+    // Past the right edge nothing more shows: glyphs are at most 255 pixels wide, and no face sets one's
+    // ink further left of its pen than that.
+    constexpr long long InkReach = 255;
+    size_t at = 0;
+    while (at < length && text[at] != '\0' && pen < KitScreenWidth + InkReach) {
+        uint32_t code = next_sjis_character(text, length, &at);
         if (code < 0x20 || code == 0x7f) continue;  // control characters draw nothing
         const uint8_t* bitmap = nullptr;
         const Glyph* glyph = glyph_for(code, &bitmap);
         if (glyph == nullptr) continue;
-        draw_glyph(*glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
+        draw_glyph(target, *glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
         pen += glyph->advance;
     }
 }
@@ -243,17 +268,19 @@ int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
     size_t kept = static_cast<size_t>(length) < sizeof text ? static_cast<size_t>(length) : sizeof text - 1;
     kept = kit_sjis_cut(text, kept);
     text[kept] = '\0';
-    static char utf8[KitTextBufferSize * 3 + 1];
-    host_sjis_to_utf8(text, kept, utf8, sizeof utf8);
 
     int result = -1;
     if (kit.initialised && open_font()) {
         uint16_t pixel = static_cast<uint16_t>(colour);
         if (!kit_bright_is_full()) pixel = kit_apply_bright(pixel);
-        draw_utf8(x, y, utf8, pixel);
+        draw_sjis(x, y, text, kept, pixel);
         result = 0;
     }
-    if (kit_recording) kit_record_text(x, y, colour, utf8, result);
+    if (kit_recording) {
+        static char utf8[KitTextBufferSize * 3 + 1];
+        host_sjis_to_utf8(text, kept, utf8, sizeof utf8);
+        kit_record_text(x, y, colour, utf8, result);
+    }
     return result;
 }
 

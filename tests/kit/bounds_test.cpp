@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
 #include "kit.h"
 #include "kit_fixture.h"
@@ -53,22 +54,24 @@ TEST_F(BoundsTest, APictureOfARunForEveryPixelIsRefusedAndTheGamePlaysOn) {
 }
 
 TEST_F(BoundsTest, AllPicturesHeldTogetherStayWithinTheBudget) {
-    // 8 million opaque pixels: 32 MiB and a little for both layers, 16 MiB for the one of a picture drawn
-    // once; three of them and one drawn in every frame fit, a fourth does not.
+    // 8 million opaque pixels, about 16 MiB held each: copies load until the room is gone, and not one more.
     write_file(folder / "image/big.png", make_png_two_tone(4096, 2048, white, white));
-    int held[3];
-    for (int& handle : held) {
-        handle = load("image\\big.png");
-        ASSERT_GE(handle, 0) << log_text();
+    const size_t room = kit_picture_budget_left();
+    std::vector<int> held{load("image\\big.png")};
+    ASSERT_GE(held[0], 0) << log_text();
+    const size_t each = room - kit_picture_budget_left();
+    ASSERT_GE(each, size_t{4096} * 2048 * 2);
+    while (held.size() < 64) {
+        const int handle = load("image\\big.png");
+        if (handle < 0) break;
+        held.push_back(handle);
     }
+    EXPECT_EQ(held.size(), room / each);
+    EXPECT_TRUE(logged(log_text(), "picture image\\big.png: " + no_room)) << log_text();
+    // Freed, a picture gives its room to the next, here one drawn in every frame.
+    EXPECT_EQ(kit_free_image(held.back()), 0);
     EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\big.png", 1), 0);
     EXPECT_EQ(at(639, 479), 0xffff);
-    EXPECT_EQ(load("image\\big.png"), -1);
-    EXPECT_TRUE(logged(log_text(), "picture image\\big.png: " + no_room)) << log_text();
-    // Freed, a picture gives its room to the next.
-    EXPECT_EQ(kit_free_image(held[0]), 0);
-    const int again = load("image\\big.png");
-    EXPECT_GE(again, 0);
     kit_shutdown();
     EXPECT_EQ(kit_picture_budget_left(), KitMaxHeldPictureBytes);
 }
@@ -92,10 +95,12 @@ TEST_F(BoundsTest, EveryPictureOfGorvaneHostileAtOnce) {
     const std::vector<std::string>& names = gorvane_picture_names();
     ASSERT_EQ(kinds.size(), names.size());
     int plain_held = 0;
+    size_t plain_bytes = 0;  // what one plain picture holds, once one is held
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         const std::string path = to_sjis("image\\" + names[i]);
         const bool every_frame = i >= 22;  // the shop's and the church's, loaded, drawn and freed
+        const size_t room = kit_picture_budget_left();
         const int result = every_frame ? kit_load_and_draw_image(0, 0, path.c_str(), 1) : load(path.c_str());
         const std::string picture = "picture image\\" + names[i] + ": ";
         const std::string log = log_text();
@@ -119,9 +124,10 @@ TEST_F(BoundsTest, EveryPictureOfGorvaneHostileAtOnce) {
                 EXPECT_TRUE(logged(log, picture + "JPEG file of more scans than any encoder writes")) << log;
                 break;
             case Hostile::Plain:
-                // Three fill the room the pictures have.
-                EXPECT_EQ(result >= 0, plain_held < 3) << log;
+                // Held while there is room for it.
+                EXPECT_EQ(result >= 0, plain_bytes == 0 || room >= plain_bytes) << log;
                 if (result >= 0) {
+                    if (plain_bytes == 0) plain_bytes = room - kit_picture_budget_left();
                     ++plain_held;
                 } else {
                     EXPECT_TRUE(logged(log, picture + no_room)) << log;
@@ -129,7 +135,7 @@ TEST_F(BoundsTest, EveryPictureOfGorvaneHostileAtOnce) {
                 break;
         }
     }
-    EXPECT_EQ(plain_held, 3);
+    EXPECT_GE(plain_held, 1);
     write_file(folder / "image/small.png", make_png(1, 1, solid(1, 1, white)));
     EXPECT_GE(load("image\\small.png"), 0);
 }

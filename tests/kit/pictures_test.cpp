@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "kit.h"
@@ -413,6 +414,86 @@ TEST_F(PictureTest, AWholeScreenPictureShiftedOrCutStillLandsRowForRow) {
                 EXPECT_EQ(at(sx, sy), want) << sx << ", " << sy;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of runs of every kind of pixel: transparent, pure black, near-black, colours, and with
+// blend, half-transparent colours and black.
+Pixels mixed_picture(int w, int h, bool blend, uint32_t seed) {
+    Pixels pixels(size_t(w) * h);
+    const uint32_t kinds[] = {0x00ff00ff, 0xff000000, 0xff010000, 0xffc08040, 0xff2050f0, 0x80e0e0e0, 0x60000000};
+    const int kind_count = blend ? 7 : 5;
+    size_t i = 0;
+    while (i < pixels.size()) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t pixel = kinds[(seed >> 16) % kind_count];
+        for (size_t run = 1 + (seed >> 8) % 9; run > 0 && i < pixels.size(); --run) pixels[i++] = pixel;
+    }
+    return pixels;
+}
+
+// Every way of drawing a picture lands the same pixels: a picture kept for both flags or built for one,
+// whole or cut by any edge, at full or lowered draw bright.
+TEST_F(PictureTest, EveryWayOfDrawingAPictureLandsTheSamePixels) {
+    const int w = 37, h = 23;
+    const uint16_t grey = rgb565(0x40, 0x40, 0x40);
+    uint16_t* screen = const_cast<uint16_t*>(kit_record_back_buffer());
+    auto fill_grey = [&] {
+        screen = const_cast<uint16_t*>(kit_record_back_buffer());
+        for (int i = 0; i < KitScreenWidth * KitScreenHeight; ++i) screen[i] = grey;
+    };
+    struct Position {
+        int x, y;
+    } positions[] = {{0, 0}, {-5, 3}, {620, 470}, {10, -7}, {-36, -22}, {603, 100}, {300, 457}};
+    for (bool blend : {false, true}) {
+        write_file(folder / "image/m.png", make_png(w, h, mixed_picture(w, h, blend, blend ? 7u : 3u)));
+        const int handle = load("image\\m.png");
+        ASSERT_GE(handle, 0);
+        for (int flag : {0, 1}) {
+            for (int bright : {255, 160}) {
+                kit_set_draw_bright(255, bright, 255);
+                // The picture whole at (100, 100), as every other draw must show it.
+                fill_grey();
+                kit_draw_image(100, 100, handle, flag);
+                std::vector<uint16_t> whole(size_t(w) * h);
+                int drawn = 0;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        whole[size_t(y) * w + x] = at(100 + x, 100 + y);
+                        drawn += at(100 + x, 100 + y) != grey;
+                    }
+                }
+                EXPECT_GT(drawn, w * h / 4);
+                for (const Position& p : positions) {
+                    for (bool kept : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "blend " << blend << ", flag " << flag << ", bright " << bright << " at " << p.x
+                                     << ", " << p.y << (kept ? ", kept" : ", loaded and drawn"));
+                        fill_grey();
+                        if (kept) {
+                            kit_draw_image(p.x, p.y, handle, flag);
+                        } else {
+                            kit_load_and_draw_image(p.x, p.y, "image\\m.png", flag);
+                        }
+                        int wrong = 0;
+                        for (int y = 0; y < KitScreenHeight; ++y) {
+                            for (int x = 0; x < KitScreenWidth; ++x) {
+                                const int px = x - p.x, py = y - p.y;
+                                const bool inside = px >= 0 && px < w && py >= 0 && py < h;
+                                wrong += at(x, y) != (inside ? whole[size_t(py) * w + px] : grey);
+                            }
+                        }
+                        EXPECT_EQ(wrong, 0);
+                    }
+                }
+            }
+        }
+        kit_set_draw_bright(255, 255, 255);
+        kit_free_image(handle);
     }
 }
 

@@ -222,6 +222,58 @@ TEST_F(KitScreenTest, PresentShowsTheBackBufferAndWaitsForTheVerticalBlank) {
     for (int i = 0; i < w * h; ++i) ASSERT_EQ(kit_record_back_buffer()[i], 0);
 }
 
+// The front buffer is what the window shows: a repaint shows the frame last presented whatever the back
+// buffer holds since, and drawing to the front lands on that frame.
+TEST_F(KitScreenTest, RepaintsAndFrontDrawsSeeTheFrameLastPresented) {
+    write_file(folder / "image/r.png", make_png(4, 4, solid(4, 4, 0xffff0000)));
+    write_file(folder / "image/g.png", make_png(4, 4, solid(4, 4, 0xff00ff00)));
+    const int red = load("image\\r.png"), green = load("image\\g.png");
+    ASSERT_GE(red, 0);
+    ASSERT_GE(green, 0);
+    const int window = kit_record_window();
+    struct Step {
+        const char* what;
+        void (*act)(int red, int green);
+        uint32_t shown_0, shown_10;  // repainted at (0, 0) and (10, 0)
+        uint16_t back_0;             // the back buffer at (0, 0)
+    } steps[] = {
+        {"red presented", [](int r, int) { kit_draw_image(0, 0, r, 1), kit_present_frame(); }, 0xff0000, 0, 0xf800},
+        {"back drawn over after a present", [](int, int g) { kit_present_frame(), kit_draw_image(0, 0, g, 1); },
+         0xff0000, 0, 0x07e0},
+        {"back cleared", [](int, int) { kit_clear_draw_target(); }, 0xff0000, 0, 0},
+        {"front drawn on", [](int, int g) { kit_set_draw_target(KitDrawTargetFront), kit_draw_image(10, 0, g, 1); },
+         0xff0000, 0x00ff00, 0},
+        {"front cleared", [](int, int) { kit_clear_draw_target(); }, 0, 0, 0},
+        {"green presented",
+         [](int, int g) { kit_set_draw_target(KitDrawTargetBack), kit_draw_image(0, 0, g, 1), kit_present_frame(); },
+         0x00ff00, 0, 0x07e0},
+        {"front drawn on after a present",
+         [](int r, int) { kit_present_frame(), kit_set_draw_target(KitDrawTargetFront), kit_draw_image(10, 0, r, 1); },
+         0x00ff00, 0xff0000, 0x07e0},
+        {"front cleared after a present", [](int, int) { kit_present_frame(), kit_clear_draw_target(); }, 0, 0, 0x07e0},
+        {"back cleared after a present",
+         [](int, int) { kit_set_draw_target(KitDrawTargetBack), kit_present_frame(), kit_clear_draw_target(); },
+         0x00ff00, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(red, green);
+        HostEvent exposed{};
+        exposed.type = HostEventExposed;
+        exposed.window = window;
+        headless_push_event(exposed);
+        ASSERT_EQ(kit_process_messages(), 0);
+        int w = 0, h = 0;
+        const uint32_t* frame = headless_frame(window, &w, &h);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame[0], step.shown_0);
+        EXPECT_EQ(frame[10], step.shown_10);
+        EXPECT_EQ(kit_record_rgb(kit_record_presented_frame()[0]), step.shown_0);
+        EXPECT_EQ(kit_record_rgb(kit_record_presented_frame()[10]), step.shown_10);
+        EXPECT_EQ(kit_record_back_buffer()[0], step.back_0);
+    }
+}
+
 TEST_F(KitStartTest, TheFrontScreenIsTheTargetRightAfterStart) {
     ASSERT_EQ(kit_init(), 0);
     kit_draw_formatted_text(0, 0, 0xffff, "W");
@@ -268,6 +320,8 @@ TEST_F(KitInputTest, KeysByScanCodeAndHeldKeysGoUpWhenTheFocusGoes) {
     }
 }
 
+// Each wait of the kit wakes the headless host's idle hook once; the script answers every wait with one
+// event: a key or a repaint request until the last, which brings the window back or closes it.
 struct IdleScript {
     int calls = 0;
     int wake_after = 0;
@@ -277,15 +331,21 @@ struct IdleScript {
 
 void idle(void* context) {
     IdleScript& script = *static_cast<IdleScript*>(context);
-    if (++script.calls == script.wake_after) {
-        HostEvent event{};
+    ++script.calls;
+    HostEvent event{};
+    event.window = script.window;
+    if (script.calls == script.wake_after) {
         event.type = script.wake_with;
-        event.window = script.window;
-        headless_push_event(event);
+    } else if (script.calls % 2 == 0) {
+        event.type = HostEventExposed;
+    } else {
+        event.type = HostEventKeyDown;
+        event.dik_code = 44;
     }
+    headless_push_event(event);
 }
 
-TEST_F(KitInputTest, WhileInactiveMessagesWaitInOneMillisecondSteps) {
+TEST_F(KitInputTest, WhileInactiveMessagesSleepUntilEachEventArrives) {
     struct Case {
         int leave, back;
         int result;
@@ -294,21 +354,43 @@ TEST_F(KitInputTest, WhileInactiveMessagesWaitInOneMillisecondSteps) {
         {HostEventMinimised, HostEventRestored, 0},
         {HostEventFocusLost, HostEventCloseRequested, -1},
     };
+    const int window = kit_record_window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leave);
-        IdleScript script{0, 25, c.back, kit_record_window()};
+        IdleScript script{0, 25, c.back, window};
         headless_set_idle_hook(idle, &script);
         HostEvent event{};
         event.type = c.leave;
-        event.window = kit_record_window();
+        event.window = window;
         headless_push_event(event);
         const uint64_t started = host_ticks_ms();
+        const int presents = headless_frames_presented(window);
         EXPECT_EQ(kit_process_messages(), c.result);
+        // One wait per event, none timed out, and nothing polled in between.
         EXPECT_EQ(script.calls, 25);
-        EXPECT_EQ(host_ticks_ms() - started, 24u);  // 24 waits timed out, the 25th was woken
+        EXPECT_EQ(host_ticks_ms(), started);
+        // The 12 repaint requests showed the window again; the 12 key presses reached no game.
+        EXPECT_EQ(headless_frames_presented(window) - presents, 12);
+        EXPECT_EQ(key_state(44), 0);
         headless_set_idle_hook(nullptr, nullptr);
     }
     EXPECT_EQ(kit_process_messages(), -1);  // closed stays closed
+}
+
+TEST_F(KitInputTest, AnInactiveWaitHasNoTimeLimit) {
+    // Nothing ever arrives: the headless host answers an unlimited wait by closing the window, where a
+    // timed wait would time out and be asked again.
+    const int window = kit_record_window();
+    IdleScript script{0, 0, 0, window};
+    headless_set_idle_hook([](void* context) { ++static_cast<IdleScript*>(context)->calls; }, &script);
+    HostEvent event{};
+    event.type = HostEventMinimised;
+    event.window = window;
+    headless_push_event(event);
+    EXPECT_EQ(kit_process_messages(), -1);
+    EXPECT_EQ(script.calls, 1);
+    EXPECT_EQ(host_ticks_ms(), 0u);
+    headless_set_idle_hook(nullptr, nullptr);
 }
 
 TEST_F(KitInputTest, TestKeysReachTheNextSnapshotAndClosingEndsMessages) {

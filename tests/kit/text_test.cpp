@@ -1,5 +1,9 @@
 // Texts: where and how they are drawn, the 2048-byte cut, the font chosen.
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit.h"
 #include "kit_fixture.h"
@@ -107,6 +111,97 @@ TEST_F(TextTest, ClippedAtTheScreenEdgesAndDarkenedByDrawBright) {
     kit_draw_formatted_text(10, 10, white, "W");
     Box box = lit_box(0x07ff);
     EXPECT_GT(box.lit, 5);
+}
+
+// A text cut by an edge, or reaching the screen from far off it, shows exactly the part of its glyphs that
+// lies on the screen.
+TEST_F(TextTest, ACutTextShowsExactlyItsPixelsOnTheScreen) {
+    const uint16_t white = static_cast<uint16_t>(kit_get_color(255, 255, 255));
+    const std::string sample = "Wj\x82\xa0g";  // W, j, あ, g: 40 pixels wide
+    kit_clear_draw_target();
+    kit_draw_formatted_text(200, 200, white, "%s", sample.c_str());
+    std::vector<std::pair<int, int>> lit;  // relative to the text's corner
+    for (int y = 0; y < KitScreenHeight; ++y) {
+        for (int x = 0; x < KitScreenWidth; ++x) {
+            if (at(x, y) != 0) lit.emplace_back(x - 200, y - 200);
+        }
+    }
+    ASSERT_GT(lit.size(), 40u);
+    const std::string far_prefix(600, ' ');  // 4800 pixels of pen, nothing drawn
+    struct Case {
+        std::string text;
+        int x, y;
+        int drawn_x;  // where the sample lands
+    };
+    std::vector<Case> cases = {
+        {sample, -13, 200, -13},
+        {sample, 625, 200, 625},
+        {sample, 200, -9, 200},
+        {sample, 200, 470, 200},
+        {sample, -13, -9, -13},
+        {sample, 630, 472, 630},
+        {sample, -40, 200, -40},
+        {sample, 640, 200, 640},
+        {far_prefix + sample, 200 - 4800, 200, 200},
+        {far_prefix + sample, 625 - 4800, 10, 625},
+        {sample + std::string(1500, ' ') + sample, 200, 200, 200},
+        {sample, INT_MAX, INT_MAX, INT_MAX},
+        {far_prefix + sample, INT_MIN, 200, INT_MIN},
+    };
+    // Every column and row of a glyph in turn on the first and the last of the screen.
+    for (int d = 1; d <= 16; ++d) {
+        cases.push_back({sample, -d, 100, -d});
+        cases.push_back({sample, KitScreenWidth - d, 100, KitScreenWidth - d});
+        cases.push_back({sample, 100, -d, 100});
+        cases.push_back({sample, 100, KitScreenHeight - d, 100});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text.size() << " bytes at " << c.x << ", " << c.y);
+        kit_clear_draw_target();
+        EXPECT_EQ(kit_draw_formatted_text(c.x, c.y, white, "%s", c.text.c_str()), 0);
+        std::vector<uint16_t> expected(KitScreenWidth * KitScreenHeight, 0);
+        for (const auto& [dx, dy] : lit) {
+            const long long x = static_cast<long long>(c.drawn_x) + dx, y = static_cast<long long>(c.y) + dy;
+            if (x >= 0 && x < KitScreenWidth && y >= 0 && y < KitScreenHeight) expected[y * KitScreenWidth + x] = white;
+        }
+        int wrong = 0;
+        for (int i = 0; i < KitScreenWidth * KitScreenHeight; ++i) wrong += kit_record_back_buffer()[i] != expected[i];
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Bytes that are no Shift-JIS character draw as the replacement character, one per bad byte: a pair
+// that cannot be converted stands for one, and its second byte starts the next character.
+TEST_F(TextTest, BadBytesDrawAsTheyAreRecorded) {
+    const uint16_t white = static_cast<uint16_t>(kit_get_color(255, 255, 255));
+    auto drawn = [&](const char* sjis, std::string* recorded) {
+        kit_clear_draw_target();
+        kit_record_clear_pending();
+        kit_draw_formatted_text(100, 100, white, "%s", sjis);
+        *recorded = kit_record_pending_at(0)->text;
+        return std::vector<uint16_t>(kit_record_back_buffer(), kit_record_back_buffer() + KitScreenWidth * 480);
+    };
+    struct Case {
+        const char* sjis;
+        const char* same_as;  // the same characters, with 0xa0 (never a character) for each replacement
+        const char8_t* utf8;
+    } cases[] = {
+        {"\x85\x40", "\xa0@", u8"\ufffd@"},                     // a pair of no character
+        {"\x82\x5aW", "\xa0ZW", u8"\ufffdZW"},                  // its second byte a letter
+        {"\x85\x81\x40W", "\xa0\x81\x40W", u8"\ufffd\u3000W"},  // its second byte a lead byte
+        {"\x82 W", "\xa0 W", u8"\ufffd W"},                     // a lead byte before no trail byte
+        {"W\x80\xfdW", "W\xa0\xa0W", u8"W\ufffd\ufffdW"},       // single bytes of no character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.utf8));
+        std::string recorded, recorded_same;
+        const std::vector<uint16_t> pixels = drawn(c.sjis, &recorded);
+        const std::vector<uint16_t> same = drawn(c.same_as, &recorded_same);
+        EXPECT_EQ(recorded, utf8(c.utf8));
+        EXPECT_EQ(recorded_same, recorded);
+        EXPECT_TRUE(pixels == same);
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), white), 10);
+    }
 }
 
 TEST_F(TextTest, TheFontIsChosenAtFirstUseAndLogged) {
