@@ -51,6 +51,8 @@ bool find_face(const char* family, bool any_japanese, char* file, size_t file_si
     return accepted;
 }
 
+// fontconfig stays started for the life of the process: other libraries in it (the title bars libdecor
+// draws on Wayland) share its state, and FcFini under them aborts the program.
 int open_once() {
     opened = HostFontFace{};
     opened.pixel_size = HostFontPixelSize;
@@ -59,12 +61,10 @@ int open_once() {
     if (!find_face(HostFontDefaultFace, false, opened.file, sizeof opened.file, &index) &&
         !find_face(HostFontFallbackFace, false, opened.file, sizeof opened.file, &index) &&
         !find_face(nullptr, true, opened.file, sizeof opened.file, &index)) {
-        FcFini();
         return HostFontNoFace;
     }
     if (FT_Init_FreeType(&library) != 0) {
         library = nullptr;
-        FcFini();
         return HostFontNoFreeType;
     }
     if (FT_New_Face(library, opened.file, index, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, HostFontPixelSize) != 0) {
@@ -72,7 +72,6 @@ int open_once() {
         face = nullptr;
         FT_Done_FreeType(library);
         library = nullptr;
-        FcFini();
         return HostFontUnreadable;
     }
     std::snprintf(opened.family, sizeof opened.family, "%s", face->family_name != nullptr ? face->family_name : "?");
@@ -95,7 +94,6 @@ void host_font_close() {
     FT_Done_FreeType(library);
     face = nullptr;
     library = nullptr;
-    FcFini();
 }
 
 bool host_font_render(uint32_t code, HostGlyph* glyph, uint8_t* bitmap, size_t capacity) {
