@@ -43,12 +43,14 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 143' TERM INT HUP  # a test run that times out still stops what it started
 
-# Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
+# Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY; a display the
+# script started before is stopped first.
 e2e_start_display() {
   local size=${1:-1280x1024}
   local fifo="$E2E_WORK/.display"
+  e2e_kill_display
   rm -f "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local tries=0
   while [[ ! -s "$fifo" ]]; do
@@ -291,4 +293,15 @@ e2e_wait_for_picture() {
     ((SECONDS < deadline)) || e2e_fail "$name: $(basename "$picture") did not show within ${seconds}s"
     sleep 0.2
   done
+}
+
+# e2e_expect_lost_display NAME PID: after the display went away, the program ends within a second, with a
+# status other than 0 and one line on standard error ($E2E_WORK/NAME.err).
+e2e_expect_lost_display() {
+  local name=$1 pid=$2 lines
+  e2e_wait_exit_ms "$pid" 1000
+  ((E2E_EXIT_CODE != 0)) || e2e_fail "$name: the program ended with 0 when its display was lost"
+  lines=$(wc -l <"$E2E_WORK/$name.err")
+  ((lines == 1)) || e2e_fail "$name: $lines lines on standard error: $(cat "$E2E_WORK/$name.err")"
+  e2e_log "$name: ended $E2E_EXIT_MS ms after its display, with $E2E_EXIT_CODE: $(cat "$E2E_WORK/$name.err")"
 }

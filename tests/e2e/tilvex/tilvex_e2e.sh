@@ -2,6 +2,7 @@
 # picture, a two-player game with both sets of keys, and starts without the pictures folder.
 #   tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE
 source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/tilvex_lib.sh"
 run_dir=${1:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 fast_clock=${2:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 box_probe=${3:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
@@ -24,41 +25,6 @@ picture_pixel() { e2e_pixel "$images/$1" "$2" "$3"; }
 expect_picture() {
   local shot=$1 picture=$2 x=$3 y=$4
   e2e_expect_pixel "$shot" "$x" "$y" "$(picture_pixel "$picture" "${5:-$x}" "${6:-$y}")"
-}
-
-# find_cursor SHOT X: the column and top y of the cursor whose board's cursors start at X (44 or 476),
-# found by the opaque white and dark points of its frame; nothing when no cursor is drawn.
-find_cursor() {
-  convert "$1" -crop "240x480+$2+0" +repage -depth 8 rgb:- | od -An -v -tx1 -w3 | awk '
-    {
-      i = NR - 1
-      pixel[(i % 240) "," int(i / 240)] = toupper($1 $2 $3)
-    }
-    END {
-      for (column = 0; column <= 4; column++) {
-        x = 32 * column
-        for (y = 0; y <= 440; y++) {
-          if (pixel[x "," y] == "1A2048" && pixel[(x + 2) "," (y + 2)] == "FFFFFF" &&
-              pixel[(x + 69) "," (y + 2)] == "FFFFFF" && pixel[(x + 2) "," (y + 37)] == "FFFFFF" &&
-              pixel[(x + 69) "," (y + 37)] == "FFFFFF") {
-            print column, y
-            exit
-          }
-        }
-      }
-    }'
-}
-
-# wait_for_play WINDOW NAME: waits, up to 10 s, for the end of the countdown (board 1's cursor shows);
-# leaves the shot in play_shot.
-wait_for_play() {
-  local _
-  for _ in $(seq 40); do
-    play_shot=$(e2e_capture "$1" "$2")
-    [[ -n "$(find_cursor "$play_shot" 44)" ]] && return 0
-    sleep 0.25
-  done
-  e2e_fail "$2: the countdown did not end in play"
 }
 
 expect_cursor() {
