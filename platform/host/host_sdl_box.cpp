@@ -15,6 +15,26 @@ constexpr int MaxDeferred = 64;
 SDL_Event deferred[MaxDeferred];
 int deferred_count;
 
+// One window serves every box and is hidden, never destroyed, once a box is closed: on Wayland libdecor
+// may still deliver its title bar's events for a while after, and SDL would take them for a freed window.
+int box_window;
+
+// The box's window, made once and then fitted to each box; 0 when none can be made.
+int box_window_for(const char* caption, int x, int y, const HostBoxLayout& layout) {
+    if (sdl_host_find_window(box_window) == nullptr) {
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
+        box_window = host_window_create(caption, x, y, layout.w, layout.h);
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
+        return box_window;
+    }
+    host_window_set_title(box_window, caption);
+    host_window_set_client_size(box_window, layout.w, layout.h);
+    SdlHostWindow* slot = sdl_host_find_window(box_window);
+    SDL_SetWindowPosition(slot->window, x == HostPositionCentred ? SDL_WINDOWPOS_CENTERED : x,
+                          y == HostPositionCentred ? SDL_WINDOWPOS_CENTERED : y);
+    return box_window;
+}
+
 void print_box(const char* caption, const char* text) { std::fprintf(stderr, "%s: %s\n", caption, text); }
 
 // The box's client area centred on the owner's, or on the screen without one.
@@ -120,6 +140,8 @@ void handle(BoxState& box, const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
                        event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 show(box);
+            } else if (SdlHostWindow* slot = sdl_host_find_window(box.window); slot->wayland != nullptr) {
+                sdl_wayland_frames_refresh(slot->wayland);  // its title bar, drawn anew on focus
             }
             return;
         default:
@@ -143,14 +165,11 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
     const SdlHostWindow* owner = sdl_host_find_window(owner_window);
     int x = 0, y = 0;
     place(owner, box.layout, &x, &y);
-    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DIALOG");
-    box.window = host_window_create(caption, x, y, box.layout.w, box.layout.h);
-    SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "");
+    box.window = box_window_for(caption, x, y, box.layout);
     box.pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * box.layout.w * box.layout.h));
     SdlHostWindow* slot = sdl_host_find_window(box.window);
     if (slot == nullptr || box.pixels == nullptr) {
         print_box(caption, text);
-        host_window_destroy(box.window);
         std::free(box.pixels);
         if (font) host_font_close();
         return;
@@ -171,7 +190,7 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
             sdl_host_display_lost();
         }
     }
-    host_window_destroy(box.window);
+    host_window_hide(box.window);
     std::free(box.pixels);
     if (font) host_font_close();
     for (int i = 0; i < deferred_count; ++i) SDL_PushEvent(&deferred[i]);

@@ -17,6 +17,9 @@ bool translate(const SDL_Event& in, HostEvent* out) {
             return true;
         case SDL_WINDOWEVENT:
             out->window = sdl_host_window_of(in.window.windowID);
+            // Every change of a Wayland window's state (focus, size, ...) may have redrawn its title bar.
+            if (SdlHostWindow* slot = sdl_host_find_window(out->window); slot != nullptr && slot->wayland != nullptr)
+                sdl_wayland_frames_refresh(slot->wayland);
             switch (in.window.event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -57,6 +57,9 @@ uint32_t* sdl_wayland_frames_begin(SdlWaylandFrames* frames, int w, int h);
 // Shows the buffer filled since begin; rows first_row to first_row + rows - 1 changed. With
 // wait_until_us non-zero it waits for the compositor to show it until that time: true when it did.
 bool sdl_wayland_frames_commit(SdlWaylandFrames* frames, int first_row, int rows, uint64_t wait_until_us);
+// Commits the window's surface as it stands, so that what libdecor drew for the title bar since the last
+// frame (it draws on subsurfaces, which show only with their parent's next commit) shows too.
+void sdl_wayland_frames_refresh(SdlWaylandFrames* frames);
 // Lets go of the compositor's objects, before SDL disconnects from it.
 void sdl_wayland_quit();
 // True once the connection to the compositor our frames go to is broken.

@@ -189,6 +189,11 @@ bool sdl_wayland_frames_commit(SdlWaylandFrames* frames, int first_row, int rows
     return frames->frame == nullptr;
 }
 
+void sdl_wayland_frames_refresh(SdlWaylandFrames* frames) {
+    wl_surface_commit(frames->surface);
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) sdl_host_display_lost();
+}
+
 void sdl_wayland_quit() {
     for (SdlWaylandFrames& frames : all_frames) sdl_wayland_frames_destroy(&frames);
     if (shm != nullptr) wl_shm_destroy(shm);

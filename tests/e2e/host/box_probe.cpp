@@ -1,9 +1,10 @@
 // The host's message box for the end-to-end tests.
 //   box_probe render TEXT ICON FILE.ppm   draws the box as the host shows it, into a PPM picture, and prints
 //                                         "box WxH button X Y W H" (button within the box)
-//   box_probe show CAPTION TEXT ICON [owner]
-//                                         shows the box (over a 400x300 window at 100,100 with "owner"), prints
-//                                         "box shown" before and "box returned" once it is closed; exits 0
+//   box_probe show CAPTION TEXT ICON [owner] [twice]
+//                                         shows the box (over a 400x300 window at 100,100 with "owner"; once
+//                                         more after it is closed with "twice"), prints "box shown" before and
+//                                         "box returned" once it is closed; exits 0
 // ICON: none, information, warning or error.
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ int render(const char* text, int icon, const char* file) {
     return 0;
 }
 
-int show(const char* caption, const char* text, int icon, bool with_owner) {
+int show(const char* caption, const char* text, int icon, bool with_owner, int times) {
     if (host_init() != 0) {
         std::fprintf(stderr, "host_init: %s\n", host_last_error());
         return 2;
@@ -58,11 +59,13 @@ int show(const char* caption, const char* text, int icon, bool with_owner) {
         host_window_show(owner);
         host_window_present(owner, grey, 400 * 4, 400, 300, HostPixelsXrgb8888, 0);
     }
-    std::printf("box shown\n");
-    std::fflush(stdout);
-    host_message_box(owner, caption, text, icon);
-    std::printf("box returned\n");
-    std::fflush(stdout);
+    for (int i = 0; i < times; ++i) {
+        std::printf("box shown\n");
+        std::fflush(stdout);
+        host_message_box(owner, caption, text, icon);
+        std::printf("box returned\n");
+        std::fflush(stdout);
+    }
     host_quit();
     return 0;
 }
@@ -70,9 +73,15 @@ int show(const char* caption, const char* text, int icon, bool with_owner) {
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "render") == 0) return render(argv[2], icon_of(argv[3]), argv[4]);
-    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "show") == 0) {
-        return show(argv[2], argv[3], icon_of(argv[4]), argc == 6 && std::strcmp(argv[5], "owner") == 0);
+    if (argc >= 5 && std::strcmp(argv[1], "show") == 0) {
+        bool owner = false;
+        int times = 1;
+        for (int i = 5; i < argc; ++i) {
+            owner = owner || std::strcmp(argv[i], "owner") == 0;
+            if (std::strcmp(argv[i], "twice") == 0) times = 2;
+        }
+        return show(argv[2], argv[3], icon_of(argv[4]), owner, times);
     }
-    std::fprintf(stderr, "usage: box_probe render TEXT ICON FILE.ppm | show CAPTION TEXT ICON [owner]\n");
+    std::fprintf(stderr, "usage: box_probe render TEXT ICON FILE.ppm | show CAPTION TEXT ICON [owner] [twice]\n");
     return 2;
 }

@@ -12,9 +12,9 @@ convert "$E2E_WORK/expected.ppm" "$E2E_WORK/expected.png"
 box_w=${size%x*}
 box_h=${size#*x}
 
-# show_box NAME [owner]: the probe showing the box; leaves the probe's id in pid and the box's in box.
+# show_box NAME [owner] [twice]: the probe showing the box; leaves the probe's id in pid and the box's in box.
 show_box() {
-  e2e_start "$1" "$E2E_WORK" "$probe" show "エラー" "$text" warning "${2:-}"
+  e2e_start "$1" "$E2E_WORK" "$probe" show "エラー" "$text" warning "${@:2}"
   pid=$E2E_LAST_PID
   box=$(e2e_wait_window "エラー")
   e2e_wait_for_text "$E2E_WORK/$1.out" "box shown"
@@ -38,9 +38,12 @@ expect_drawn() {
 }
 
 # Over its owner: centred on it (no window manager runs, so windows are exactly where they are put).
-show_box owned owner
-xdotool getwindowgeometry "$box" | grep -q "Position: $((100 + (400 - box_w) / 2)),$((100 + (300 - box_h) / 2))" ||
-  e2e_fail "the box is not centred on its owner: $(xdotool getwindowgeometry "$box")"
+show_box owned owner twice
+expect_centred_on_owner() {
+  xdotool getwindowgeometry "$box" | grep -q "Position: $((100 + (400 - box_w) / 2)),$((100 + (300 - box_h) / 2))" ||
+    e2e_fail "$1: the box is not centred on its owner: $(xdotool getwindowgeometry "$box")"
+}
+expect_centred_on_owner owned
 expect_drawn owned
 # Other keys leave it open, and the program waits for it.
 e2e_key "$box" z Tab Left
@@ -48,7 +51,15 @@ sleep 0.3
 e2e_running "$pid" || e2e_fail "the box closed on a key that does not close it"
 grep -q "box returned" "$E2E_WORK/owned.out" && e2e_fail "the box returned while it was still open"
 e2e_key "$box" Return
+# The same box again, as the first one left it: found, placed and drawn the same, and closed by Esc.
+e2e_wait_for_text "$E2E_WORK/owned.out" "box returned"
+for _ in $(seq 50); do (($(grep -c "box shown" "$E2E_WORK/owned.out") == 2)) && break; sleep 0.1; done
+box=$(e2e_wait_window "エラー")
+expect_centred_on_owner again
+expect_drawn again
+e2e_key "$box" Escape
 expect_closed owned
+(($(grep -c "box returned" "$E2E_WORK/owned.out") == 2)) || e2e_fail "the second box did not return"
 
 # Without an owner: centred on the screen; each way of closing it.
 for way in space Escape close click; do

@@ -273,8 +273,8 @@ e2e_kill_weston() {
 # taken as black) shows in SHOT, or nothing; see find_picture.cpp.
 e2e_find() {
   local picture=$1 shot=$2
-  convert "$picture" -background black -flatten -alpha off "ppm:$E2E_WORK/.picture.ppm"
-  convert "$shot" -alpha off "ppm:$E2E_WORK/.shot.ppm"
+  convert "$picture" -background black -flatten -alpha off -depth 8 "ppm:$E2E_WORK/.picture.ppm"
+  convert "$shot" -alpha off -depth 8 "ppm:$E2E_WORK/.shot.ppm"
   "${E2E_FIND_PICTURE:?E2E_FIND_PICTURE is not set}" "$E2E_WORK/.shot.ppm" "$E2E_WORK/.picture.ppm" "${@:3}" || true
 }
 

@@ -12,12 +12,32 @@ struct Picture {
     std::vector<unsigned char> rgb;
 };
 
+// The next number of a PPM header, past white space and "#" comments; -1 where there is none.
+int header_number(FILE* in) {
+    int c = std::fgetc(in);
+    while (c == '#' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+        if (c == '#') {
+            while (c != '\n' && c != EOF) c = std::fgetc(in);
+        }
+        c = std::fgetc(in);
+    }
+    int value = -1;
+    while (c >= '0' && c <= '9') {
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+        if (value > 1 << 20) return -1;
+        c = std::fgetc(in);
+    }
+    return value;  // the one white-space byte after it is read too
+}
+
 bool read_ppm(const char* file, Picture* picture) {
     FILE* in = std::fopen(file, "rb");
     if (in == nullptr) return false;
-    int max = 0;
-    const bool header = std::fscanf(in, "P6 %d %d %d", &picture->w, &picture->h, &max) == 3 && max == 255 &&
-                        std::fgetc(in) != EOF && picture->w > 0 && picture->h > 0;
+    const bool magic = std::fgetc(in) == 'P' && std::fgetc(in) == '6';
+    picture->w = magic ? header_number(in) : -1;
+    picture->h = magic ? header_number(in) : -1;
+    const int max = magic ? header_number(in) : -1;
+    const bool header = magic && max == 255 && picture->w > 0 && picture->h > 0;
     if (header) {
         picture->rgb.resize(static_cast<size_t>(picture->w) * picture->h * 3);
         const bool complete = std::fread(picture->rgb.data(), 1, picture->rgb.size(), in) == picture->rgb.size();

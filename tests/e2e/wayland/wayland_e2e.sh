@@ -1,0 +1,95 @@
+# Both games on Wayland: weston nested in Xvfb, the programs on SDL's Wayland driver. Each opens its
+# window and takes keys; Tilvex without its pictures shows the warning box, which Enter closes; and each
+# ends within a second when the compositor goes away, also with the box open (two rounds), and with 0 on Esc.
+#   wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE
+source "$E2E_LIB"
+gorvane_run=${1:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
+tilvex_run=${2:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
+box_probe=${3:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
+# The sanitizers' exit-time reports never run when a program leaves on a lost display, on purpose.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+gorvane=$E2E_WORK/gorvane
+tilvex=$E2E_WORK/tilvex
+bare=$E2E_WORK/bare
+rm -rf "$gorvane" "$tilvex" "$bare"
+mkdir -p "$gorvane" "$tilvex" "$bare"
+cp "$gorvane_run/Gorvane" "$gorvane/"
+cp -r "$gorvane_run/image" "$gorvane/"
+cp "$tilvex_run/Tilvex" "$tilvex/"
+cp -r "$tilvex_run/Images" "$tilvex/"
+cp "$tilvex_run/Tilvex" "$bare/"
+"$box_probe" render "bmpのロードに失敗しました。" warning "$E2E_WORK/box.ppm" >/dev/null
+convert -size 720x480 xc:white "$E2E_WORK/white.png"
+
+e2e_start_display 1280x1024
+for round in 1 2; do
+  # ---- Tilvex: the title, Space to the explanation, the compositor gone
+  e2e_start_weston
+  e2e_start "tilvex-$round" "$tilvex" ./Tilvex
+  pid=$E2E_LAST_PID
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "tilvex-title-$round" "$tilvex/Images/title.bmp" 20 0 95 >/dev/null
+  e2e_key "$E2E_WESTON_WINDOW" space
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "tilvex-explanation-$round" "$tilvex/Images/explanation.bmp" 10 0 95 \
+    >/dev/null
+  e2e_kill_weston
+  e2e_expect_lost_display "tilvex-$round" "$pid"
+
+  # ---- Tilvex without pictures: the box as the host draws it, Enter, the window; then the box again
+  # when the compositor goes
+  e2e_start_weston
+  e2e_start "bare-$round" "$bare" ./Tilvex
+  pid=$E2E_LAST_PID
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "box-$round" "$E2E_WORK/box.ppm" 20 >/dev/null
+  e2e_key "$E2E_WESTON_WINDOW" Return
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "bare-window-$round" "$E2E_WORK/white.png" 10 >/dev/null
+  [[ -z "$(e2e_find "$E2E_WORK/box.ppm" "$E2E_WORK/bare-window-$round.png")" ]] ||
+    e2e_fail "round $round: the box is still there"
+  e2e_running "$pid" || e2e_fail "round $round: the program without pictures ended"
+  [[ ! -s "$E2E_WORK/bare-$round.err" ]] || e2e_fail "round $round: $(cat "$E2E_WORK/bare-$round.err")"
+  e2e_kill_weston
+  e2e_expect_lost_display "bare-$round" "$pid"
+  e2e_start_weston
+  e2e_start "box-open-$round" "$bare" ./Tilvex
+  pid=$E2E_LAST_PID
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "box-open-$round" "$E2E_WORK/box.ppm" 20 >/dev/null
+  e2e_kill_weston
+  e2e_expect_lost_display "box-open-$round" "$pid"
+
+  # ---- Gorvane: the title, Z held to the hub, the compositor gone
+  e2e_start_weston
+  e2e_start "gorvane-$round" "$gorvane" ./Gorvane
+  pid=$E2E_LAST_PID
+  # 16-bit colour: within 8 levels a channel; the title's texts cover a part of the picture.
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "gorvane-title-$round" "$gorvane/image/opening.btr" 20 8 90 >/dev/null
+  e2e_key_down "$E2E_WESTON_WINDOW" z
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "gorvane-hub-$round" "$gorvane/image/interval_b.btr" 10 8 90 >/dev/null
+  e2e_key_up "$E2E_WESTON_WINDOW" z
+  grep -q "video driver: wayland" "$gorvane/Log.txt" || e2e_fail "round $round: log: $(cat "$gorvane/Log.txt")"
+  e2e_kill_weston
+  e2e_expect_lost_display "gorvane-$round" "$pid"
+done
+
+# Leaving on Esc ends both with 0, Gorvane from a battle whose texts started the font: nothing at exit
+# trips over what the title bars share with it.
+e2e_start_weston
+e2e_start gorvane-esc "$gorvane" ./Gorvane
+pid=$E2E_LAST_PID
+e2e_wait_for_picture "$E2E_WESTON_WINDOW" gorvane-esc "$gorvane/image/opening.btr" 20 8 90 >/dev/null
+for screen in interval_b battle_back; do
+  e2e_key_down "$E2E_WESTON_WINDOW" z
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" gorvane-esc "$gorvane/image/$screen.btr" 10 8 80 >/dev/null
+  e2e_key_up "$E2E_WESTON_WINDOW" z
+done
+e2e_key_down "$E2E_WESTON_WINDOW" Escape
+e2e_wait_exit "$pid" 10
+xdotool keyup Escape
+((E2E_EXIT_CODE == 0)) || e2e_fail "Esc ended Gorvane with $E2E_EXIT_CODE: $(cat "$E2E_WORK/gorvane-esc.err")"
+grep -q "font: " "$gorvane/Log.txt" || e2e_fail "no text was drawn: $(cat "$gorvane/Log.txt")"
+e2e_start tilvex-esc "$tilvex" ./Tilvex
+pid=$E2E_LAST_PID
+e2e_wait_for_picture "$E2E_WESTON_WINDOW" tilvex-esc "$tilvex/Images/title.bmp" 20 0 95 >/dev/null
+e2e_key "$E2E_WESTON_WINDOW" Escape
+e2e_wait_exit "$pid" 10
+((E2E_EXIT_CODE == 0)) || e2e_fail "Esc ended Tilvex with $E2E_EXIT_CODE: $(cat "$E2E_WORK/tilvex-esc.err")"
+e2e_log "passed"
