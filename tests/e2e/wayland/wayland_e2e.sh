@@ -1,11 +1,14 @@
 # Both games on Wayland: weston nested in Xvfb, the programs on SDL's Wayland driver. Each opens its
 # window and takes keys; Tilvex without its pictures shows the warning box, which Enter closes; and each
 # ends within a second when the compositor goes away, also with the box open (two rounds), and with 0 on Esc.
-#   wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE
+# The host's own probe shows its frames there too, paced to the compositor.
+#   wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE HOST_PROBE
 source "$E2E_LIB"
-gorvane_run=${1:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
-tilvex_run=${2:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
-box_probe=${3:?usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE}
+usage="usage: wayland_e2e.sh GORVANE_RUN_DIR TILVEX_RUN_DIR BOX_PROBE HOST_PROBE"
+gorvane_run=${1:?$usage}
+tilvex_run=${2:?$usage}
+box_probe=${3:?$usage}
+host_probe=${4:?$usage}
 # The sanitizers' exit-time reports never run when a program leaves on a lost display, on purpose.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
@@ -23,6 +26,28 @@ cp "$tilvex_run/Tilvex" "$bare/"
 convert -size 720x480 xc:white "$E2E_WORK/white.png"
 
 e2e_start_display 1280x1024
+
+# ---- the host's probe: its 16-bit frame, a key, its 32-bit frame; frames paced by the compositor, never
+# above 60 a second, nor stalled
+e2e_start_weston
+e2e_start probe "$E2E_WORK" "$host_probe" "probe"
+pid=$E2E_LAST_PID
+convert -size 160x200 xc:'#ff0000' "$E2E_WORK/probe-red.png"
+e2e_wait_for_picture "$E2E_WESTON_WINDOW" probe-565 "$E2E_WORK/probe-red.png" 20 >/dev/null
+e2e_wait_for_text "$E2E_WORK/probe.out" "driver wayland"
+e2e_key "$E2E_WESTON_WINDOW" z
+e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 44 vk 90 repeat 0 window 1"
+convert -size 40x40 xc:black "$E2E_WORK/probe-square.png"
+e2e_wait_for_picture "$E2E_WESTON_WINDOW" probe-xrgb "$E2E_WORK/probe-square.png" 10 >/dev/null
+sleep 1
+e2e_key "$E2E_WESTON_WINDOW" Escape
+e2e_wait_exit "$pid" 10
+read -r frames ms < <(sed -n 's/.*frames \([0-9]*\) ms \([0-9]*\).*/\1 \2/p' "$E2E_WORK/probe.out")
+e2e_log "probe presented $frames frames in $ms ms"
+((frames * 1000 <= ms * 66)) || e2e_fail "$frames frames in $ms ms: presenting is not paced"
+((frames * 1000 >= ms * 20)) || e2e_fail "$frames frames in $ms ms: presenting stalls"
+e2e_kill_weston
+
 for round in 1 2; do
   # ---- Tilvex: the title, Space to the explanation, the compositor gone
   e2e_start_weston
