@@ -39,7 +39,8 @@ void sdl_host_set_error(const char* what);
 uint64_t sdl_host_ticks_us();
 
 // ---- a lost display (host_sdl_lost.cpp) ---------------------------------------------------------------
-// From SDL_Init on, a broken connection to the X server ends the program through sdl_host_display_lost.
+// Before SDL_Init: a broken connection to the X server ends the program through sdl_host_display_lost,
+// and a request that fails no longer does.
 void sdl_host_watch_display();
 // True once the Wayland compositor's connection is broken (SDL then only reports a quit).
 bool sdl_host_display_gone();

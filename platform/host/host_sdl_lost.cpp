@@ -7,17 +7,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "host_sdl_internal.h"
 
 namespace {
 int on_x_connection_broken(Display*) { sdl_host_display_lost(); }
+
+// Xlib's own handler of a failed request ends the program. The requests that fail are SDL's, about a
+// window already gone (a wake-up it sends to a window being destroyed), and are reported long after,
+// even as SDL closes its connections at the very end: they are let pass. SDL sets handlers of its own
+// around the requests whose failure it expects, and puts back the one it found at start.
+int on_x_request_failed(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 void sdl_host_watch_display() {
-    // SDL loads the same libX11 the program links, so this handler is the one its connection calls.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) XSetIOErrorHandler(on_x_connection_broken);
+    // SDL loads the same libX11 the program links, so these handlers are the ones its connections call.
+    XSetIOErrorHandler(on_x_connection_broken);
+    XSetErrorHandler(on_x_request_failed);
 }
 
 bool sdl_host_display_gone() { return sdl_wayland_display_gone(); }

@@ -155,11 +155,11 @@ int host_init() {
     // The program decides what closing its window means; a signal still arrives as a close request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl_host_watch_display();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         sdl_host_set_error("cannot open a display");
         return -1;
     }
-    sdl_host_watch_display();
     // X11 shows a window surface as a shared-memory image; left to itself SDL would first make a GL
     // context only to see whether to draw the surface through GL instead.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

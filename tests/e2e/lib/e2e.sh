@@ -256,6 +256,17 @@ e2e_start_weston() {
     sleep 0.05
   done
   E2E_WESTON_WINDOW=$(xdotool search --classname weston | head -n 1)
+  # Clients start once the shell has drawn its panel and background, and with the keyboard already on
+  # weston's window: a window that came first, or a focus that moves later, can lose its keyboard.
+  local shot
+  tries=0
+  while :; do
+    shot=$(e2e_capture "$E2E_WESTON_WINDOW" weston-ready)
+    [[ "$(e2e_pixel "$shot" 500 5)" != 000000 && "$(e2e_pixel "$shot" 500 40)" != 000000 ]] && break
+    ((++tries > 100)) && e2e_fail "weston's shell did not show"
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
   export WAYLAND_DISPLAY=$socket
   export SDL_VIDEODRIVER=wayland
   e2e_log "weston on $WAYLAND_DISPLAY, window $E2E_WESTON_WINDOW"

@@ -25,6 +25,42 @@ cp "$tilvex_run/Tilvex" "$bare/"
 "$box_probe" render "bmpのロードに失敗しました。" warning "$E2E_WORK/box.ppm" >/dev/null
 convert -size 720x480 xc:white "$E2E_WORK/white.png"
 
+# press_until KEY HOLD NAME PICTURE [TOLERANCE PERCENT]: presses KEY for HOLD seconds until PICTURE shows in
+# the compositor's output. A press that comes before the compositor gave the new window the keyboard is
+# lost, so it is tried again (only once nothing came of the one before).
+# press_to_end PID KEY HOLD: presses KEY until the program ends (up to five times), leaving its exit code in
+# E2E_EXIT_CODE.
+press_to_end() {
+  local pid=$1 key=$2 hold=$3 try _
+  for try in 1 2 3 4 5; do
+    e2e_key_down "$E2E_WESTON_WINDOW" "$key"
+    sleep "$hold"
+    e2e_key_up "$E2E_WESTON_WINDOW" "$key"
+    for _ in $(seq 20); do
+      if ! e2e_running "$pid"; then
+        e2e_wait_exit "$pid" 1
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  e2e_fail "$key did not end process $pid"
+}
+
+press_until() {
+  local key=$1 hold=$2 name=$3 picture=$4 try _
+  for try in 1 2 3 4 5; do
+    e2e_key_down "$E2E_WESTON_WINDOW" "$key"
+    sleep "$hold"
+    e2e_key_up "$E2E_WESTON_WINDOW" "$key"
+    for _ in $(seq 10); do
+      [[ -n "$(e2e_find "$picture" "$(e2e_capture "$E2E_WESTON_WINDOW" "$name")" "${@:5}")" ]] && return 0
+      sleep 0.2
+    done
+  done
+  e2e_fail "$name: $(basename "$picture") did not show after $key"
+}
+
 e2e_start_display 1280x1024
 
 # ---- the host's probe: its 16-bit frame, a key, its 32-bit frame; frames paced by the compositor, never
@@ -35,10 +71,9 @@ pid=$E2E_LAST_PID
 convert -size 160x200 xc:'#ff0000' "$E2E_WORK/probe-red.png"
 e2e_wait_for_picture "$E2E_WESTON_WINDOW" probe-565 "$E2E_WORK/probe-red.png" 20 >/dev/null
 e2e_wait_for_text "$E2E_WORK/probe.out" "driver wayland"
-e2e_key "$E2E_WESTON_WINDOW" z
-e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 44 vk 90 repeat 0 window 1"
 convert -size 40x40 xc:black "$E2E_WORK/probe-square.png"
-e2e_wait_for_picture "$E2E_WESTON_WINDOW" probe-xrgb "$E2E_WORK/probe-square.png" 10 >/dev/null
+press_until z 0.1 probe-xrgb "$E2E_WORK/probe-square.png"
+e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 44 vk 90 repeat 0 window 1"
 sleep 1
 e2e_key "$E2E_WESTON_WINDOW" Escape
 e2e_wait_exit "$pid" 10
@@ -54,9 +89,7 @@ for round in 1 2; do
   e2e_start "tilvex-$round" "$tilvex" ./Tilvex
   pid=$E2E_LAST_PID
   e2e_wait_for_picture "$E2E_WESTON_WINDOW" "tilvex-title-$round" "$tilvex/Images/title.bmp" 20 0 95 >/dev/null
-  e2e_key "$E2E_WESTON_WINDOW" space
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "tilvex-explanation-$round" "$tilvex/Images/explanation.bmp" 10 0 95 \
-    >/dev/null
+  press_until space 0.1 "tilvex-explanation-$round" "$tilvex/Images/explanation.bmp" 0 95
   e2e_kill_weston
   e2e_expect_lost_display "tilvex-$round" "$pid"
 
@@ -66,8 +99,7 @@ for round in 1 2; do
   e2e_start "bare-$round" "$bare" ./Tilvex
   pid=$E2E_LAST_PID
   e2e_wait_for_picture "$E2E_WESTON_WINDOW" "box-$round" "$E2E_WORK/box.ppm" 20 >/dev/null
-  e2e_key "$E2E_WESTON_WINDOW" Return
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "bare-window-$round" "$E2E_WORK/white.png" 10 >/dev/null
+  press_until Return 0.1 "bare-window-$round" "$E2E_WORK/white.png"
   [[ -z "$(e2e_find "$E2E_WORK/box.ppm" "$E2E_WORK/bare-window-$round.png")" ]] ||
     e2e_fail "round $round: the box is still there"
   e2e_running "$pid" || e2e_fail "round $round: the program without pictures ended"
@@ -87,9 +119,8 @@ for round in 1 2; do
   pid=$E2E_LAST_PID
   # 16-bit colour: within 8 levels a channel; the title's texts cover a part of the picture.
   e2e_wait_for_picture "$E2E_WESTON_WINDOW" "gorvane-title-$round" "$gorvane/image/opening.btr" 20 8 90 >/dev/null
-  e2e_key_down "$E2E_WESTON_WINDOW" z
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "gorvane-hub-$round" "$gorvane/image/interval_b.btr" 10 8 90 >/dev/null
-  e2e_key_up "$E2E_WESTON_WINDOW" z
+  # The title reads the keyboard five times a second: Z is held long enough to be seen.
+  press_until z 0.5 "gorvane-hub-$round" "$gorvane/image/interval_b.btr" 8 90
   grep -q "video driver: wayland" "$gorvane/Log.txt" || e2e_fail "round $round: log: $(cat "$gorvane/Log.txt")"
   e2e_kill_weston
   e2e_expect_lost_display "gorvane-$round" "$pid"
@@ -101,20 +132,13 @@ e2e_start_weston
 e2e_start gorvane-esc "$gorvane" ./Gorvane
 pid=$E2E_LAST_PID
 e2e_wait_for_picture "$E2E_WESTON_WINDOW" gorvane-esc "$gorvane/image/opening.btr" 20 8 90 >/dev/null
-for screen in interval_b battle_back; do
-  e2e_key_down "$E2E_WESTON_WINDOW" z
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" gorvane-esc "$gorvane/image/$screen.btr" 10 8 80 >/dev/null
-  e2e_key_up "$E2E_WESTON_WINDOW" z
-done
-e2e_key_down "$E2E_WESTON_WINDOW" Escape
-e2e_wait_exit "$pid" 10
-xdotool keyup Escape
+for screen in interval_b battle_back; do press_until z 0.5 gorvane-esc "$gorvane/image/$screen.btr" 8 80; done
+press_to_end "$pid" Escape 0.5
 ((E2E_EXIT_CODE == 0)) || e2e_fail "Esc ended Gorvane with $E2E_EXIT_CODE: $(cat "$E2E_WORK/gorvane-esc.err")"
 grep -q "font: " "$gorvane/Log.txt" || e2e_fail "no text was drawn: $(cat "$gorvane/Log.txt")"
 e2e_start tilvex-esc "$tilvex" ./Tilvex
 pid=$E2E_LAST_PID
 e2e_wait_for_picture "$E2E_WESTON_WINDOW" tilvex-esc "$tilvex/Images/title.bmp" 20 0 95 >/dev/null
-e2e_key "$E2E_WESTON_WINDOW" Escape
-e2e_wait_exit "$pid" 10
+press_to_end "$pid" Escape 0.1
 ((E2E_EXIT_CODE == 0)) || e2e_fail "Esc ended Tilvex with $E2E_EXIT_CODE: $(cat "$E2E_WORK/tilvex-esc.err")"
 e2e_log "passed"
