@@ -180,6 +180,8 @@ void host_message_box(int owner_window, const char* caption_utf8, const char* te
     if (owner != nullptr) SDL_SetWindowModalFor(slot->window, owner->window);
     host_window_show(box.window);
     SDL_RaiseWindow(slot->window);
+    // The keys go to the box even where no window manager hands out the focus (Wayland refuses this).
+    SDL_SetWindowInputFocus(slot->window);
     show(box);
     deferred_count = 0;
     while (!box.closed) {

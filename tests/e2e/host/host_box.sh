@@ -69,6 +69,12 @@ for way in space Escape close click; do
   expect_drawn "$way"
   case $way in
     close) e2e_close "$box" ;;
+    space)
+      # The box takes the keyboard itself, though no window manager runs to hand it over.
+      for _ in $(seq 50); do [[ "$(xdotool getwindowfocus)" == "$box" ]] && break; sleep 0.1; done
+      [[ "$(xdotool getwindowfocus)" == "$box" ]] || e2e_fail "the box does not have the keyboard"
+      xdotool key space
+      ;;
     click)
       # A press that leaves the button before it is let go does nothing; a click on it closes the box.
       xdotool mousemove --window "$box" $((button_x + 10)) $((button_y + 10)) mousedown 1
