@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // ---- start and stop ----------------------------------------------------------------------------------
-// 0 on success, -1 when no display can be opened (the reason goes to host_last_error()).
+// 0 on success, -1 when no display can be opened (the reason goes to host_last_error()). Once started,
+// losing the display (the X server or the Wayland compositor gone) ends the process at once with status 1
+// and one line on standard error: nothing may talk to a display that is gone, exit-time handlers included.
 int host_init();
 void host_quit();
 const char* host_last_error();
@@ -80,7 +82,10 @@ void host_sleep_ms(int ms);
 
 // ---- message box -------------------------------------------------------------------------------------
 enum HostMessageIcon { HostIconNone = 0, HostIconInformation, HostIconWarning, HostIconError };
-// Modal; returns when the user dismisses it. Printed to standard error where no display can show it.
+// A small window of the host's own: the caption as its title, the text wrapped inside it, one OK button;
+// centred on the owner (or on the screen with 0). Modal: returns once Enter, Space, Esc, its close button
+// or a click on OK closes it; meanwhile the program's other windows take no input and their other events
+// wait. Standard error shows the text only where no display can be opened (or no font draws it).
 void host_message_box(int owner_window, const char* caption_utf8, const char* text_utf8, int icon);
 
 // ---- single instance ---------------------------------------------------------------------------------

@@ -17,6 +17,9 @@ bool translate(const SDL_Event& in, HostEvent* out) {
             return true;
         case SDL_WINDOWEVENT:
             out->window = sdl_host_window_of(in.window.windowID);
+            // Every change of a Wayland window's state (focus, size, ...) may have redrawn its title bar.
+            if (SdlHostWindow* slot = sdl_host_find_window(out->window); slot != nullptr && slot->wayland != nullptr)
+                sdl_wayland_frames_refresh(slot->wayland);
             switch (in.window.event) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -45,7 +48,10 @@ bool translate(const SDL_Event& in, HostEvent* out) {
                 default:
                     return false;
             }
-        case SDL_QUIT:  // a signal such as SIGINT or SIGTERM: ask the program's window to close
+        case SDL_QUIT:
+            // SDL's word for a Wayland compositor gone as well as for a signal such as SIGINT or SIGTERM,
+            // which asks the program's window to close.
+            if (sdl_host_display_gone()) sdl_host_display_lost();
             out->type = HostEventCloseRequested;
             out->window = sdl_host_first_window();
             return true;
@@ -84,6 +90,7 @@ int host_wait_event(HostEvent* event, int timeout_ms) {
             const uint64_t now = host_ticks_ms();
             const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
             got = left > 0 ? SDL_WaitEventTimeout(&raw, left) : SDL_PollEvent(&raw);
+            if (got == 0 && sdl_host_display_gone()) sdl_host_display_lost();
             if (got == 0 && left == 0) return 0;
         }
         if (got != 0 && translate(raw, &translated)) {

@@ -1,4 +1,4 @@
-// host_sdl: clock, sleep and message boxes.
+// host_sdl: clock and sleep.
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -18,17 +18,4 @@ void host_sleep_ms(int ms) {
     timespec wait{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
-}
-
-void host_message_box(int owner_window, const char* caption_utf8, const char* text_utf8, int icon) {
-    const char* caption = caption_utf8 != nullptr ? caption_utf8 : "";
-    const char* text = text_utf8 != nullptr ? text_utf8 : "";
-    Uint32 flags = 0;
-    if (icon == HostIconInformation) flags = SDL_MESSAGEBOX_INFORMATION;
-    if (icon == HostIconWarning) flags = SDL_MESSAGEBOX_WARNING;
-    if (icon == HostIconError) flags = SDL_MESSAGEBOX_ERROR;
-    SdlHostWindow* owner = sdl_host_find_window(owner_window);
-    // SDL opens a display of its own for the box when the host has none yet.
-    if (SDL_ShowSimpleMessageBox(flags, caption, text, owner != nullptr ? owner->window : nullptr) == 0) return;
-    std::fprintf(stderr, "%s: %s\n", caption, text);
 }

@@ -1,4 +1,6 @@
-// host_sdl: start-up, windows and presenting.
+// host_sdl: start-up, windows and presenting. Frames go to SDL's window surface (a shared-memory image
+// on X11) or, on Wayland, to shared-memory buffers of our own: no GL context is ever made, as a picture
+// of this size needs none and the GL stack alone would be most of the program's memory.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,30 +13,108 @@ bool video_ready = false;
 SdlHostWindow windows[sdl_host_max_windows];
 int next_window_id = 1;
 char last_error[512] = "";
-
-constexpr uint64_t frame_interval_us = 1000000 / 60;
+uint32_t scratch_row[HostMaxWindowSide];
 
 void destroy_window_slot(SdlHostWindow& slot) {
-    if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
-    if (slot.renderer != nullptr) SDL_DestroyRenderer(slot.renderer);
+    if (slot.wayland != nullptr) sdl_wayland_frames_destroy(slot.wayland);
     if (slot.window != nullptr) SDL_DestroyWindow(slot.window);
     std::free(slot.shown_pixels);
     slot = SdlHostWindow{};
 }
 
-// Waits out the rest of one 60th of a second since the last paced frame. After a present through a
-// renderer that waits for the vertical blank this only takes over when it returns far too early
-// (hidden or minimised windows).
-void pace_frame(SdlHostWindow& slot, bool presented) {
+// Waits out the rest of one 60th of a second since the last paced frame. After a frame the compositor
+// has shown this only takes over when that came far too early.
+void pace_frame(SdlHostWindow& slot, bool shown_by_compositor) {
     const uint64_t now = sdl_host_ticks_us();
-    const uint64_t too_early = slot.vsync && presented ? frame_interval_us / 2 : frame_interval_us;
+    const uint64_t interval = sdl_host_frame_interval_us;
+    const uint64_t too_early = shown_by_compositor ? interval / 2 : interval;
     if (slot.last_frame_us != 0 && now < slot.last_frame_us + too_early) {
-        const uint64_t due = slot.last_frame_us + frame_interval_us;
+        const uint64_t due = slot.last_frame_us + interval;
         host_sleep_ms(static_cast<int>((due - now + 999) / 1000));
         slot.last_frame_us = due;
     } else {
         slot.last_frame_us = now;
     }
+}
+
+// The rows [*first, *last] in which the frame differs from the one on screen; false when none does.
+// A frame of another size or format, or with nothing valid on screen, differs everywhere.
+bool changed_rows(const SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
+                  size_t row_bytes, int* first, int* last) {
+    *first = 0;
+    *last = h - 1;
+    if (!slot.shown_valid || slot.shown_w != w || slot.shown_h != h || slot.shown_format != format) return true;
+    auto same = [&](int y) {
+        return std::memcmp(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y),
+                           slot.shown_pixels + row_bytes * static_cast<size_t>(y), row_bytes) == 0;
+    };
+    while (*first < h && same(*first)) ++*first;
+    if (*first == h) return false;
+    while (same(*last)) --*last;
+    return true;
+}
+
+// Keeps a copy of the rows now on screen; without room for it every frame is simply drawn whole.
+void remember_shown(SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
+                    size_t row_bytes, int first, int last) {
+    const size_t bytes = row_bytes * static_cast<size_t>(h);
+    if (!slot.shown_valid || slot.shown_w != w || slot.shown_h != h || slot.shown_format != format) {
+        first = 0;
+        last = h - 1;
+    }
+    if (slot.shown_capacity < bytes) {
+        std::free(slot.shown_pixels);
+        slot.shown_pixels = static_cast<unsigned char*>(std::malloc(bytes));
+        slot.shown_capacity = slot.shown_pixels != nullptr ? bytes : 0;
+    }
+    slot.shown_valid = slot.shown_pixels != nullptr;
+    if (!slot.shown_valid) return;
+    for (int y = first; y <= last; ++y) {
+        std::memcpy(slot.shown_pixels + row_bytes * static_cast<size_t>(y),
+                    rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), row_bytes);
+    }
+    slot.shown_w = w;
+    slot.shown_h = h;
+    slot.shown_format = format;
+}
+
+// One row into the window surface's own format.
+void put_row(const unsigned char* row, int w, int format, const SDL_PixelFormat* target, unsigned char* out) {
+    if (target->format == SDL_PIXELFORMAT_RGB888) {
+        host_row_to_xrgb(row, w, format, reinterpret_cast<uint32_t*>(out));
+        return;
+    }
+    host_row_to_xrgb(row, w, format, scratch_row);
+    if (target->format == SDL_PIXELFORMAT_ARGB8888) {
+        // An opaque window, also where the visual has an alpha channel.
+        for (int x = 0; x < w; ++x) scratch_row[x] |= 0xff000000u;
+    }
+    SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, scratch_row, w * 4, target->format, out, w * 4);
+}
+
+// Rows first to last of the frame into SDL's window surface, the rest of a larger surface black.
+int present_to_surface(SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
+                       int first, int last) {
+    SDL_Surface* surface = SDL_GetWindowSurface(slot.window);
+    if (surface == nullptr) {
+        sdl_host_set_error("cannot show a frame");
+        return -1;
+    }
+    const bool whole = first == 0 && last == h - 1;
+    if (whole && (surface->w > w || surface->h > h)) SDL_FillRect(surface, nullptr, 0);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int visible_w = w < surface->w ? w : surface->w;
+    const int visible_last = last < surface->h - 1 ? last : surface->h - 1;
+    unsigned char* out = static_cast<unsigned char*>(surface->pixels);
+    for (int y = first; y <= visible_last; ++y) {
+        put_row(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), visible_w, format, surface->format,
+                out + static_cast<size_t>(surface->pitch) * static_cast<size_t>(y));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) return SDL_UpdateWindowSurface(slot.window) == 0 ? 0 : -1;
+    if (visible_last < first) return 0;
+    const SDL_Rect changed{0, first, visible_w, visible_last - first + 1};
+    return SDL_UpdateWindowSurfaceRects(slot.window, &changed, 1) == 0 ? 0 : -1;
 }
 }  // namespace
 
@@ -70,60 +150,33 @@ void sdl_host_window_needs_redraw(int id) {
     if (SdlHostWindow* slot = sdl_host_find_window(id)) slot->shown_valid = false;
 }
 
-namespace {
-// True when the frame given is the one on screen, pixel for pixel.
-bool frame_is_shown(const SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
-                    size_t row_bytes) {
-    if (!slot.shown_valid || slot.shown_w != w || slot.shown_h != h || slot.shown_format != format) return false;
-    for (int y = 0; y < h; ++y) {
-        if (std::memcmp(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y),
-                        slot.shown_pixels + row_bytes * static_cast<size_t>(y), row_bytes) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Keeps a copy of the frame now on screen; without room for it every frame is simply drawn.
-void remember_shown(SdlHostWindow& slot, const unsigned char* rows, int pitch_bytes, int w, int h, int format,
-                    size_t row_bytes) {
-    const size_t bytes = row_bytes * static_cast<size_t>(h);
-    if (slot.shown_capacity < bytes) {
-        std::free(slot.shown_pixels);
-        slot.shown_pixels = static_cast<unsigned char*>(std::malloc(bytes));
-        slot.shown_capacity = slot.shown_pixels != nullptr ? bytes : 0;
-    }
-    slot.shown_valid = slot.shown_pixels != nullptr;
-    if (!slot.shown_valid) return;
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(slot.shown_pixels + row_bytes * static_cast<size_t>(y),
-                    rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), row_bytes);
-    }
-    slot.shown_w = w;
-    slot.shown_h = h;
-    slot.shown_format = format;
-}
-}  // namespace
-
 int host_init() {
     if (video_ready) return 0;
     // The program decides what closing its window means; a signal still arrives as a close request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdl_host_watch_display();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         sdl_host_set_error("cannot open a display");
         return -1;
     }
+    // X11 shows a window surface as a shared-memory image; left to itself SDL would first make a GL
+    // context only to see whether to draw the surface through GL instead.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StopTextInput();
     video_ready = true;
     return 0;
 }
 
 void host_quit() {
+    if (video_ready && sdl_host_display_gone()) sdl_host_display_lost();
     for (SdlHostWindow& slot : windows) {
         if (slot.id != 0) destroy_window_slot(slot);
     }
-    if (video_ready) SDL_Quit();
+    if (video_ready) {
+        sdl_wayland_quit();
+        SDL_Quit();
+    }
     video_ready = false;
 }
 
@@ -164,21 +217,10 @@ int host_window_create(const char* title_utf8, int x, int y, int client_w, int c
         sdl_host_set_error("cannot create a window");
         return 0;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) {
-        sdl_host_set_error("cannot create a renderer");
-        SDL_DestroyWindow(window);
-        return 0;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
     *slot = SdlHostWindow{};
     slot->id = next_window_id++;
     slot->window = window;
-    slot->renderer = renderer;
-    slot->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-    slot->vsync_on = slot->vsync;
+    slot->wayland = sdl_wayland_frames_create(window);
     return slot->id;
 }
 
@@ -274,46 +316,44 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     }
     const unsigned char* rows = static_cast<const unsigned char*>(pixels);
     const size_t row_bytes = static_cast<size_t>(w) * static_cast<size_t>(bytes_per_pixel);
-    // A frame like the one on screen is not drawn again: a program that redraws a still picture every
-    // frame then costs next to nothing, which matters most where the renderer works in software.
-    if (frame_is_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes)) {
+    // Nothing shows in a hidden or minimised window; it is drawn whole once it is back.
+    const Uint32 flags = SDL_GetWindowFlags(slot->window);
+    int first = 0, last = h - 1;
+    const bool visible = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+    // A frame like the one on screen is not drawn again, and of another only the rows that changed: a
+    // program that redraws a still picture every frame then costs next to nothing.
+    if (!visible || !changed_rows(*slot, rows, pitch_bytes, w, h, format, row_bytes, &first, &last)) {
+        if (!visible) slot->shown_valid = false;
         if (wait_for_vblank) pace_frame(*slot, false);
         return 0;
     }
-    // Both formats go through one 32-bit texture, converted here as in the headless host, so a frame
-    // shows the same colours whatever the renderer would make of 5-6-5.
-    if (slot->texture == nullptr || slot->texture_w != w || slot->texture_h != h) {
-        if (slot->texture != nullptr) SDL_DestroyTexture(slot->texture);
-        slot->texture = SDL_CreateTexture(slot->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (slot->texture == nullptr) {
-            sdl_host_set_error("cannot create a texture");
-            return -1;
+    bool shown_by_compositor = false;
+    if (slot->wayland != nullptr) {
+        uint32_t* buffer = sdl_wayland_frames_begin(slot->wayland, w, h);
+        if (buffer == nullptr) {
+            slot->shown_valid = false;
+            if (wait_for_vblank) pace_frame(*slot, false);
+            return 0;
         }
-        slot->texture_w = w;
-        slot->texture_h = h;
-    }
-    void* texture_pixels = nullptr;
-    int texture_pitch = 0;
-    if (SDL_LockTexture(slot->texture, nullptr, &texture_pixels, &texture_pitch) != 0) {
-        sdl_host_set_error("cannot update the texture");
+        // The buffer may hold a frame older than the last: it is filled whole.
+        for (int y = 0; y < h; ++y) {
+            host_row_to_xrgb(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), w, format,
+                             buffer + static_cast<size_t>(w) * static_cast<size_t>(y));
+        }
+        uint64_t wait_until = 0;
+        if (wait_for_vblank) {
+            const uint64_t now = sdl_host_ticks_us();
+            wait_until = slot->last_frame_us != 0 && slot->last_frame_us + sdl_host_frame_interval_us > now
+                             ? slot->last_frame_us + sdl_host_frame_interval_us
+                             : now + sdl_host_frame_interval_us;
+        }
+        shown_by_compositor = sdl_wayland_frames_commit(slot->wayland, first, last - first + 1, wait_until);
+    } else if (present_to_surface(*slot, rows, pitch_bytes, w, h, format, first, last) != 0) {
+        sdl_host_set_error("cannot show a frame");
+        slot->shown_valid = false;
         return -1;
     }
-    for (int y = 0; y < h; ++y) {
-        host_row_to_xrgb(rows + static_cast<size_t>(pitch_bytes) * static_cast<size_t>(y), w, format,
-                         reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(texture_pixels) +
-                                                     static_cast<size_t>(texture_pitch) * static_cast<size_t>(y)));
-    }
-    SDL_UnlockTexture(slot->texture);
-    SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(slot->renderer);
-    const SDL_Rect where{0, 0, w, h};  // unscaled, at the client area's top-left corner
-    SDL_RenderCopy(slot->renderer, slot->texture, nullptr, &where);
-    if (slot->vsync && slot->vsync_on != (wait_for_vblank != 0)) {
-        slot->vsync_on = wait_for_vblank != 0;
-        SDL_RenderSetVSync(slot->renderer, slot->vsync_on ? 1 : 0);
-    }
-    SDL_RenderPresent(slot->renderer);
-    remember_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes);
-    if (wait_for_vblank) pace_frame(*slot, true);
+    remember_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes, first, last);
+    if (wait_for_vblank) pace_frame(*slot, shown_by_compositor);
     return 0;
 }

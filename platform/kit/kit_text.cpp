@@ -1,27 +1,17 @@
 // kit_draw_formatted_text: printf-style formatting into 2048 bytes, Shift-JIS read as UTF-8, drawn in the
 // default font ("ＭＳ ゴシック", 16 pixels, one colour without smoothing) with glyphs rendered once.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "host_font.h"
 #include "kit_internal.h"
 
 namespace {
 
-constexpr const char* DefaultFace = "ＭＳ ゴシック";  // UTF-8, as fontconfig names it
-constexpr const char* FallbackFace = "IPAGothic";
-constexpr int FontPixelSize = 16;
-
 enum FontState { FontNotTried, FontReady, FontMissing };
 FontState font_state;
-FT_Library library;
-FT_Face face;
 int ascent;
-bool fontconfig_started;
 
 // Glyph cache: open addressing over code points, bitmaps (one byte per pixel, 0 or 1) in one arena.
 struct Glyph {
@@ -40,99 +30,43 @@ size_t arena_used;
 Glyph spare_glyph;
 uint8_t spare_bitmap[256 * 256];
 
-// The file of a face, when fontconfig has that face itself (not a substitute); any_japanese accepts
-// whatever Japanese face fontconfig offers.
-bool find_font(const char* family, bool any_japanese, char* file, size_t file_size, int* index) {
-    FcPattern* pattern = FcPatternCreate();
-    if (pattern == nullptr) return false;
-    if (family != nullptr) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    if (any_japanese) {
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-        FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
-    }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return false;
-    bool accepted = false;
-    if (any_japanese) {
-        FcCharSet* characters = nullptr;
-        accepted = FcPatternGetCharSet(match, FC_CHARSET, 0, &characters) == FcResultMatch &&
-                   FcCharSetHasChar(characters, 0x3042) && FcCharSetHasChar(characters, 0x4e00);
-    } else {
-        FcChar8* name = nullptr;
-        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-            if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) accepted = true;
-        }
-    }
-    FcChar8* path = nullptr;
-    if (accepted && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        std::snprintf(file, file_size, "%s", reinterpret_cast<const char*>(path));
-        if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-    } else {
-        accepted = false;
-    }
-    FcPatternDestroy(match);
-    return accepted;
-}
-
 bool open_font() {
     if (font_state != FontNotTried) return font_state == FontReady;
     font_state = FontMissing;
-    if (!FcInit()) {
-        kit_log("font: fontconfig cannot start; texts are not drawn");
-        return false;
+    HostFontFace opened{};
+    switch (host_font_open(&opened)) {
+        case HostFontReady:
+            break;
+        case HostFontNoFontconfig:
+            kit_log("font: fontconfig cannot start; texts are not drawn");
+            return false;
+        case HostFontNoFace:
+            kit_log("font: no \"%s\" and no Japanese gothic face; texts are not drawn", HostFontDefaultFace);
+            return false;
+        case HostFontNoFreeType:
+            kit_log("font: FreeType cannot start; texts are not drawn");
+            return false;
+        default:
+            kit_log("font: %s cannot be opened; texts are not drawn", opened.file);
+            return false;
     }
-    fontconfig_started = true;
-    char file[1024];
-    int index = 0;
-    if (!find_font(DefaultFace, false, file, sizeof file, &index) &&
-        !find_font(FallbackFace, false, file, sizeof file, &index) &&
-        !find_font(nullptr, true, file, sizeof file, &index)) {
-        kit_log("font: no \"%s\" and no Japanese gothic face; texts are not drawn", DefaultFace);
-        return false;
-    }
-    if (FT_Init_FreeType(&library) != 0) {
-        kit_log("font: FreeType cannot start; texts are not drawn");
-        return false;
-    }
-    if (FT_New_Face(library, file, index, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, FontPixelSize) != 0) {
-        kit_log("font: %s cannot be opened; texts are not drawn", file);
-        if (face != nullptr) FT_Done_Face(face);
-        face = nullptr;
-        FT_Done_FreeType(library);
-        library = nullptr;
-        return false;
-    }
-    ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
-    kit_log("font: %s (%s, %d pixels)", file, face->family_name != nullptr ? face->family_name : "?", FontPixelSize);
+    ascent = opened.ascent;
+    kit_log("font: %s (%s, %d pixels)", opened.file, opened.family, opened.pixel_size);
     font_state = FontReady;
     return true;
 }
 
-// Renders code into glyph, its bitmap into bitmap (capacity bytes). False when FreeType has no glyph
+// Renders code into glyph, its bitmap into bitmap (capacity bytes). False when the font has no glyph
 // or the bitmap does not fit.
 bool render_glyph(uint32_t code, Glyph* glyph, uint8_t* bitmap, size_t capacity) {
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO) != 0) return false;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& source = slot->bitmap;
-    size_t w = source.width, h = source.rows;
-    if (w * h > capacity || w > 255 || h > 255) return false;
-    for (size_t y = 0; y < h; ++y) {
-        const unsigned char* row = source.buffer + static_cast<long>(y) * source.pitch;
-        for (size_t x = 0; x < w; ++x) {
-            bool on = source.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
-            bitmap[y * w + x] = on ? 1 : 0;
-        }
-    }
+    HostGlyph rendered{};
+    if (!host_font_render(code, &rendered, bitmap, capacity)) return false;
     glyph->code = code;
-    glyph->left = static_cast<int16_t>(slot->bitmap_left);
-    glyph->top = static_cast<int16_t>(slot->bitmap_top);
-    glyph->w = static_cast<int16_t>(w);
-    glyph->h = static_cast<int16_t>(h);
-    glyph->advance = static_cast<int16_t>((slot->advance.x + 32) >> 6);
+    glyph->left = static_cast<int16_t>(rendered.left);
+    glyph->top = static_cast<int16_t>(rendered.top);
+    glyph->w = static_cast<int16_t>(rendered.w);
+    glyph->h = static_cast<int16_t>(rendered.h);
+    glyph->advance = static_cast<int16_t>(rendered.advance);
     glyph->used = 1;
     return true;
 }
@@ -285,12 +219,7 @@ int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
 }
 
 void kit_text_shutdown() {
-    if (face != nullptr) FT_Done_Face(face);
-    if (library != nullptr) FT_Done_FreeType(library);
-    face = nullptr;
-    library = nullptr;
-    if (fontconfig_started) FcFini();
-    fontconfig_started = false;
+    if (font_state == FontReady) host_font_close();
     font_state = FontNotTried;
     std::memset(glyphs, 0, sizeof glyphs);
     glyph_count = 0;

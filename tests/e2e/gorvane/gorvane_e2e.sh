@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # gorvane_e2e.sh RUN_DIR: a copy of the program and its pictures, played under Xvfb as a user would:
 # the window, the log, a second copy, Z from the title through the hub to the first battle's encounter,
-# Esc; then a second run ended by the window's close box.
+# Esc; then a second run ended by the window's close box, and runs whose display goes away.
 source "$E2E_LIB"
 run_dir=$1
 # Sanitizer builds: the display libraries SDL loads and unloads leave allocations that leak checking
@@ -80,4 +80,21 @@ e2e_running "$E2E_LAST_PID" || e2e_fail "the program ended before its window was
 e2e_close "$window"
 e2e_wait_exit "$E2E_LAST_PID" 10
 [[ $E2E_EXIT_CODE == 0 ]] || e2e_fail "closing the window ended the program with $E2E_EXIT_CODE"
+
+# The X server goes away under the title, the hub and a battle: each time the program ends within a
+# second, with a status other than 0 and one line on standard error.
+for round in 1 2; do
+  for state in title hub battle; do
+    name=lost-$state-$round
+    e2e_start_display 1024x768
+    e2e_start "$name" "$game" ./Gorvane
+    pid=$E2E_LAST_PID
+    window=$(e2e_wait_window Gorvane)
+    wait_for_screen "$window" "$name" "$game/image/opening.btr"
+    if [[ $state != title ]]; then press_until "$window" z "$name" "$game/image/interval_b.btr"; fi
+    if [[ $state == battle ]]; then press_until "$window" z "$name" "$game/image/battle_back.btr"; fi
+    e2e_kill_display
+    e2e_expect_lost_display "$name" "$pid"
+  done
+done
 echo "gorvane e2e passed"

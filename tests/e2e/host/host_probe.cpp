@@ -1,5 +1,6 @@
 // A small program on the real host for the end-to-end test: it opens a window, shows a known frame,
-// and reports on standard output every key and the close request it receives; H hides and shows it again.
+// and reports on standard output every key and the close request it receives; H hides and shows it again,
+// B paints a band across the frame, Esc ends it as a close request does.
 //   host_probe TITLE   exits 0 once closed, 3 when nothing closed it within 30 seconds.
 #include <cstdint>
 #include <cstdio>
@@ -78,9 +79,15 @@ int main(int argc, char** argv) {
                     host_window_show(window);
                     std::printf("hidden and shown\n");
                 }
+                if (event.type == HostEventKeyDown && event.dik_code == 0x30) {  // B: only rows 60 to 79 change
+                    for (int i = 60 * width; i < 80 * width; ++i) frame_xrgb[i] = 0x00ff00;
+                    std::printf("band painted\n");
+                }
+                if (event.type == HostEventKeyDown && event.dik_code == 0x01) event.type = HostEventCloseRequested;
             } else if (event.type == HostEventFocusGained) {
                 std::printf("focus gained\n");
-            } else if (event.type == HostEventCloseRequested) {
+            }
+            if (event.type == HostEventCloseRequested) {
                 std::printf("close requested window %d frames %d ms %llu\n", event.window == window, frames,
                             static_cast<unsigned long long>(host_ticks_ms() - started));
                 std::fflush(stdout);

@@ -48,6 +48,17 @@ e2e_key "$window" h
 e2e_wait_for_text "$E2E_WORK/probe.out" "hidden and shown"
 expect_frame32 frame32_again
 
+# A frame that differs from the one on screen in some rows only: those rows change, and the rest stays.
+e2e_key "$window" b
+e2e_wait_for_text "$E2E_WORK/probe.out" "band painted"
+shot=$(e2e_capture_when "$window" band 10 70 00FF00)
+e2e_expect_pixel "$shot" 319 60 00FF00
+e2e_expect_pixel "$shot" 0 79 00FF00
+e2e_expect_pixel "$shot" 10 59 FFFFFF
+e2e_expect_pixel "$shot" 10 80 FFFFFF
+e2e_expect_pixel "$shot" 140 100 000000
+e2e_expect_pixel "$shot" 319 239 FFFFFF
+
 # A held key repeats, and the repeats are marked.
 e2e_key_down "$window" x
 e2e_wait_for_text "$E2E_WORK/probe.out" "key down dik 45 vk 88 repeat 1 window 1"

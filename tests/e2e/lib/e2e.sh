@@ -43,12 +43,14 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 trap 'exit 143' TERM INT HUP  # a test run that times out still stops what it started
 
-# Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY.
+# Starts Xvfb on a free display (WIDTHxHEIGHT, default 1280x1024) and exports DISPLAY; a display the
+# script started before is stopped first.
 e2e_start_display() {
   local size=${1:-1280x1024}
   local fifo="$E2E_WORK/.display"
+  e2e_kill_display
   rm -f "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local tries=0
   while [[ ! -s "$fifo" ]]; do
@@ -366,4 +368,115 @@ e2e_stays_shot() {
     e2e_same_shot "$reference" "$shot" || e2e_fail "$name: the window changed (see $shot)"
     sleep 0.1
   done
+}
+
+# e2e_kill_display: the X server goes at once, as when it crashes (SIGKILL); a Wayland compositor running
+# on it goes with it. e2e_start_display starts a new one.
+e2e_kill_display() {
+  [[ -n "$E2E_XVFB_PID" ]] || return 0
+  kill -KILL "$E2E_XVFB_PID" 2>/dev/null || true
+  wait "$E2E_XVFB_PID" 2>/dev/null || true
+  E2E_XVFB_PID=
+}
+
+# e2e_wait_exit_ms PID MS: waits up to MS milliseconds for the process to end, leaving its exit code in
+# E2E_EXIT_CODE and the milliseconds it took in E2E_EXIT_MS. A process still running then is killed and
+# the test fails.
+e2e_wait_exit_ms() {
+  local pid=$1 limit=$2 started now
+  started=$(date +%s%N)
+  while kill -0 "$pid" 2>/dev/null; do
+    now=$(date +%s%N)
+    if (((now - started) / 1000000 > limit)); then
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      e2e_fail "process $pid still ran ${limit} ms later"
+    fi
+    sleep 0.02
+  done
+  E2E_EXIT_MS=$((($(date +%s%N) - started) / 1000000))
+  E2E_EXIT_CODE=0
+  wait "$pid" || E2E_EXIT_CODE=$?
+}
+
+# ---- Wayland: weston nested in the Xvfb display, on its X11 backend ------------------------------------
+E2E_WESTON_PID=
+E2E_WESTON_WINDOW=
+
+# e2e_start_weston [WIDTHxHEIGHT]: starts weston (default 1024x768) in the display, exports
+# WAYLAND_DISPLAY and SDL_VIDEODRIVER=wayland for the programs started after it, and leaves the X window
+# that shows its output in E2E_WESTON_WINDOW: screenshots of it show what the clients draw, and keys sent
+# to it reach the client that has the focus.
+e2e_start_weston() {
+  local size=${1:-1024x768} socket tries=0
+  socket="wayland-e2e-$$-$RANDOM"
+  weston --backend=x11-backend.so --use-pixman --socket="$socket" --width="${size%x*}" --height="${size#*x}" \
+    --idle-time=0 --no-config >"$E2E_WORK/weston.log" 2>&1 &
+  E2E_WESTON_PID=$!
+  E2E_PIDS+=("$E2E_WESTON_PID")
+  while [[ ! -S "$XDG_RUNTIME_DIR/$socket" ]] || [[ -z "$(xdotool search --classname weston 2>/dev/null)" ]]; do
+    kill -0 "$E2E_WESTON_PID" 2>/dev/null || e2e_fail "weston did not start: $(cat "$E2E_WORK/weston.log")"
+    ((++tries > 200)) && e2e_fail "weston gave no socket or window"
+    sleep 0.05
+  done
+  E2E_WESTON_WINDOW=$(xdotool search --classname weston | head -n 1)
+  # Clients start once the shell has drawn its panel and background, and with the keyboard already on
+  # weston's window: a window that came first, or a focus that moves later, can lose its keyboard.
+  local shot
+  tries=0
+  while :; do
+    shot=$(e2e_capture "$E2E_WESTON_WINDOW" weston-ready)
+    [[ "$(e2e_pixel "$shot" 500 5)" != 000000 && "$(e2e_pixel "$shot" 500 40)" != 000000 ]] && break
+    ((++tries > 100)) && e2e_fail "weston's shell did not show"
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$E2E_WESTON_WINDOW"
+  export WAYLAND_DISPLAY=$socket
+  export SDL_VIDEODRIVER=wayland
+  e2e_log "weston on $WAYLAND_DISPLAY, window $E2E_WESTON_WINDOW"
+}
+
+# e2e_kill_weston: the compositor goes at once (SIGKILL).
+e2e_kill_weston() {
+  [[ -n "$E2E_WESTON_PID" ]] || return 0
+  kill -KILL "$E2E_WESTON_PID" 2>/dev/null || true
+  wait "$E2E_WESTON_PID" 2>/dev/null || true
+  E2E_WESTON_PID=
+}
+
+# e2e_find PICTURE SHOT [TOLERANCE [PERCENT]]: prints "X Y" where PICTURE (any format, its transparent parts
+# taken as black) shows in SHOT, or nothing; see find_picture.cpp.
+e2e_find() {
+  local picture=$1 shot=$2
+  convert "$picture" -background black -flatten -alpha off -depth 8 "ppm:$E2E_WORK/.picture.ppm"
+  convert "$shot" -alpha off -depth 8 "ppm:$E2E_WORK/.shot.ppm"
+  "${E2E_FIND_PICTURE:?E2E_FIND_PICTURE is not set}" "$E2E_WORK/.shot.ppm" "$E2E_WORK/.picture.ppm" "${@:3}" || true
+}
+
+# e2e_wait_for_picture WINDOW NAME PICTURE [SECONDS [TOLERANCE [PERCENT]]]: captures WINDOW until PICTURE
+# shows in it; prints where, and leaves the capture in $E2E_WORK/NAME.png.
+e2e_wait_for_picture() {
+  local window=$1 name=$2 picture=$3 seconds=${4:-15} shot found
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    shot=$(e2e_capture "$window" "$name")
+    found=$(e2e_find "$picture" "$shot" "${@:5}")
+    if [[ -n "$found" ]]; then
+      echo "$found"
+      return 0
+    fi
+    ((SECONDS < deadline)) || e2e_fail "$name: $(basename "$picture") did not show within ${seconds}s"
+    sleep 0.2
+  done
+}
+
+# e2e_expect_lost_display NAME PID: after the display went away, the program ends within a second, with a
+# status other than 0 and one line on standard error ($E2E_WORK/NAME.err).
+e2e_expect_lost_display() {
+  local name=$1 pid=$2 lines
+  e2e_wait_exit_ms "$pid" 1000
+  ((E2E_EXIT_CODE != 0)) || e2e_fail "$name: the program ended with 0 when its display was lost"
+  lines=$(wc -l <"$E2E_WORK/$name.err")
+  ((lines == 1)) || e2e_fail "$name: $lines lines on standard error: $(cat "$E2E_WORK/$name.err")"
+  e2e_log "$name: ended $E2E_EXIT_MS ms after its display, with $E2E_EXIT_CODE: $(cat "$E2E_WORK/$name.err")"
 }

@@ -1,9 +1,11 @@
 # Tilvex as a player meets it, under Xvfb: the window, a second copy, a one-player game to the game-over
-# picture, a two-player game with both sets of keys, and a start without the pictures folder.
-#   tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY
+# picture, a two-player game with both sets of keys, and starts without the pictures folder.
+#   tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE
 source "$E2E_LIB"
-run_dir=${1:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY}
-fast_clock=${2:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY}
+source "$(dirname "${BASH_SOURCE[0]}")/tilvex_lib.sh"
+run_dir=${1:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
+fast_clock=${2:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
+box_probe=${3:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 
 game=$E2E_WORK/game
 bare=$E2E_WORK/bare
@@ -23,41 +25,6 @@ picture_pixel() { e2e_pixel "$images/$1" "$2" "$3"; }
 expect_picture() {
   local shot=$1 picture=$2 x=$3 y=$4
   e2e_expect_pixel "$shot" "$x" "$y" "$(picture_pixel "$picture" "${5:-$x}" "${6:-$y}")"
-}
-
-# find_cursor SHOT X: the column and top y of the cursor whose board's cursors start at X (44 or 476),
-# found by the opaque white and dark points of its frame; nothing when no cursor is drawn.
-find_cursor() {
-  convert "$1" -crop "240x480+$2+0" +repage -depth 8 rgb:- | od -An -v -tx1 -w3 | awk '
-    {
-      i = NR - 1
-      pixel[(i % 240) "," int(i / 240)] = toupper($1 $2 $3)
-    }
-    END {
-      for (column = 0; column <= 4; column++) {
-        x = 32 * column
-        for (y = 0; y <= 440; y++) {
-          if (pixel[x "," y] == "1A2048" && pixel[(x + 2) "," (y + 2)] == "FFFFFF" &&
-              pixel[(x + 69) "," (y + 2)] == "FFFFFF" && pixel[(x + 2) "," (y + 37)] == "FFFFFF" &&
-              pixel[(x + 69) "," (y + 37)] == "FFFFFF") {
-            print column, y
-            exit
-          }
-        }
-      }
-    }'
-}
-
-# wait_for_play WINDOW NAME: waits, up to 10 s, for the end of the countdown (board 1's cursor shows);
-# leaves the shot in play_shot.
-wait_for_play() {
-  local _
-  for _ in $(seq 40); do
-    play_shot=$(e2e_capture "$1" "$2")
-    [[ -n "$(find_cursor "$play_shot" 44)" ]] && return 0
-    sleep 0.25
-  done
-  e2e_fail "$2: the countdown did not end in play"
 }
 
 expect_cursor() {
@@ -198,39 +165,37 @@ e2e_key "$window" Escape
 e2e_wait_exit "$first" 10
 [[ $E2E_EXIT_CODE -eq 0 ]] || e2e_fail "Esc ended the program with $E2E_EXIT_CODE: $(cat "$E2E_WORK/first.err")"
 
-# ---- no pictures folder: one warning, then the window
-e2e_start bare "$bare" ./Tilvex
-bare_pid=$E2E_LAST_PID
-# The warning shows as a box, or on standard error where the display cannot show one.
-warning="bmpのロードに失敗しました。"
-box=
-for _ in $(seq 100); do
+# ---- no pictures folder: one warning box, drawn as the host draws it; Enter closes it and the game's
+# window follows. Several rounds, as the box once showed only now and then.
+"$box_probe" render "bmpのロードに失敗しました。" warning "$E2E_WORK/warning-expected.ppm" >/dev/null
+convert "$E2E_WORK/warning-expected.ppm" "$E2E_WORK/warning-expected.png"
+visible_titled() {
+  local id count=0
   for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
-    [[ "$(xdotool getwindowname "$id" 2>/dev/null || true)" == "エラー" ]] && box=$id
+    [[ "$(xdotool getwindowname "$id" 2>/dev/null || true)" == "$1" ]] && count=$((count + 1))
   done
-  [[ -n "$box" ]] && break
-  grep -qF "$warning" "$E2E_WORK/bare.err" 2>/dev/null && break
-  sleep 0.1
-done
-if [[ -n "$box" ]]; then
-  e2e_capture "$box" warning >/dev/null
+  echo "$count"
+}
+for round in 1 2 3; do
+  e2e_start "bare-$round" "$bare" ./Tilvex
+  bare_pid=$E2E_LAST_PID
+  box=$(e2e_wait_window "エラー")
+  shot=$(e2e_capture "$box" "warning-$round")
+  differing=$(compare -metric AE "$shot" "$E2E_WORK/warning-expected.png" null: 2>&1 || true)
+  [[ "$differing" == 0 ]] || e2e_fail "round $round: $differing pixels of the box differ from the host's drawing"
+  # The window waits behind the box: it is made, but shows only once the box is closed.
+  (($(visible_titled Tilvex) == 0)) || e2e_fail "round $round: the game's window shows while the box is open"
   e2e_key "$box" Return
-fi
-window=$(e2e_wait_window Tilvex)
-sleep 1
-for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
-  [[ "$(xdotool getwindowname "$id" 2>/dev/null || true)" != "エラー" ]] || e2e_fail "a second warning box"
+  window=$(e2e_wait_window Tilvex)
+  (($(visible_titled "エラー") == 0)) || e2e_fail "round $round: the box is still there"
+  e2e_key "$window" space space
+  sleep 0.3
+  (($(visible_titled "エラー") == 0)) || e2e_fail "round $round: a second warning box"
+  e2e_running "$bare_pid" || e2e_fail "round $round: the program without pictures ended"
+  [[ ! -s "$E2E_WORK/bare-$round.err" ]] ||
+    e2e_fail "round $round: the warning also went to standard error: $(cat "$E2E_WORK/bare-$round.err")"
+  e2e_close "$window"
+  e2e_wait_exit "$bare_pid" 10
+  [[ $E2E_EXIT_CODE -eq 0 ]] || e2e_fail "round $round: closing the window ended the program with $E2E_EXIT_CODE"
 done
-printed=$(grep -cF "$warning" "$E2E_WORK/bare.err" || true)
-if [[ -n "$box" ]]; then
-  ((printed == 0)) || e2e_fail "the warning came twice"
-else
-  ((printed == 1)) || e2e_fail "the warning was given $printed times"
-fi
-e2e_key "$window" space space
-sleep 0.5
-e2e_running "$bare_pid" || e2e_fail "the program without pictures ended"
-e2e_close "$window"
-e2e_wait_exit "$bare_pid" 10
-[[ $E2E_EXIT_CODE -eq 0 ]] || e2e_fail "closing the window ended the program with $E2E_EXIT_CODE"
 e2e_log "passed"
