@@ -110,6 +110,8 @@ inline bool host_sjis_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9
 // Length of the Shift-JIS character that starts at s (1 or 2, 0 at the end); never reads past len.
 // A lead byte counts 2 only when a valid trail byte follows it.
 size_t host_sjis_char_length(const char* s, size_t len);
+// The next code point of a UTF-8 text, advancing *p; a malformed sequence gives U+FFFD.
+uint32_t host_utf8_next(const unsigned char** p);
 
 // ---- picture decoding (also in host_headless) ----------------------------------------------------------
 // Failures give -1 and, where reason is not null, a reason for a log in *reason.

@@ -143,30 +143,6 @@ void draw_icon(const Canvas& canvas, int icon, int x0, int y0) {
 
 }  // namespace
 
-uint32_t host_utf8_next(const unsigned char** p) {
-    const unsigned char* s = *p;
-    uint32_t code;
-    int extra;
-    if (s[0] < 0x80) {
-        code = s[0], extra = 0;
-    } else if ((s[0] & 0xe0) == 0xc0) {
-        code = s[0] & 0x1f, extra = 1;
-    } else if ((s[0] & 0xf0) == 0xe0) {
-        code = s[0] & 0x0f, extra = 2;
-    } else if ((s[0] & 0xf8) == 0xf0) {
-        code = s[0] & 0x07, extra = 3;
-    } else {
-        code = 0xfffd, extra = 0;
-    }
-    ++s;
-    for (int i = 0; i < extra; ++i) {
-        if ((*s & 0xc0) != 0x80) return *p = s, 0xfffd;
-        code = (code << 6) | (*s++ & 0x3f);
-    }
-    *p = s;
-    return code;
-}
-
 void host_box_layout(const char* text_utf8, int icon, HostBoxLayout* layout) {
     *layout = HostBoxLayout{};
     HostBoxLayout& l = *layout;

@@ -36,5 +36,3 @@ void host_box_draw(const HostBoxLayout& layout, const char* text_utf8, bool butt
 bool host_box_on_button(const HostBoxLayout& layout, int x, int y);
 // True for the keys that close the box as its OK button does (Windows virtual-key codes): Enter, Space, Esc.
 bool host_box_closing_key(int virtual_key);
-// The next code point of a UTF-8 text, advancing *p; a malformed sequence gives U+FFFD.
-uint32_t host_utf8_next(const unsigned char** p);

@@ -78,3 +78,27 @@ size_t host_game_path(const char* sjis_path, char* out, size_t out_size) {
     const size_t length = sjis_path != nullptr ? std::strlen(sjis_path) : 0;
     return convert(sjis_path, length, out, out_size, true);
 }
+
+uint32_t host_utf8_next(const unsigned char** p) {
+    const unsigned char* s = *p;
+    uint32_t code;
+    int extra;
+    if (s[0] < 0x80) {
+        code = s[0], extra = 0;
+    } else if ((s[0] & 0xe0) == 0xc0) {
+        code = s[0] & 0x1f, extra = 1;
+    } else if ((s[0] & 0xf0) == 0xe0) {
+        code = s[0] & 0x0f, extra = 2;
+    } else if ((s[0] & 0xf8) == 0xf0) {
+        code = s[0] & 0x07, extra = 3;
+    } else {
+        code = 0xfffd, extra = 0;
+    }
+    ++s;
+    for (int i = 0; i < extra; ++i) {
+        if ((*s & 0xc0) != 0x80) return *p = s, 0xfffd;
+        code = (code << 6) | (*s++ & 0x3f);
+    }
+    *p = s;
+    return code;
+}

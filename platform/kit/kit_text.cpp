@@ -97,30 +97,6 @@ const Glyph* glyph_for(uint32_t code, const uint8_t** bitmap) {
     return &spare_glyph;
 }
 
-// Next code point of a UTF-8 text (as the host's conversion writes it), advancing *p.
-uint32_t next_code_point(const unsigned char** p) {
-    const unsigned char* s = *p;
-    uint32_t code;
-    int extra;
-    if (s[0] < 0x80)
-        code = s[0], extra = 0;
-    else if ((s[0] & 0xe0) == 0xc0)
-        code = s[0] & 0x1f, extra = 1;
-    else if ((s[0] & 0xf0) == 0xe0)
-        code = s[0] & 0x0f, extra = 2;
-    else if ((s[0] & 0xf8) == 0xf0)
-        code = s[0] & 0x07, extra = 3;
-    else
-        code = 0xfffd, extra = 0;
-    ++s;
-    for (int i = 0; i < extra; ++i) {
-        if ((*s & 0xc0) != 0x80) return *p = s, 0xfffd;
-        code = (code << 6) | (*s++ & 0x3f);
-    }
-    *p = s;
-    return code;
-}
-
 // Only the part of the glyph that lies on the screen is looked at.
 void draw_glyph(uint16_t* target, const Glyph& glyph, const uint8_t* bitmap, long long left, long long top,
                 uint16_t colour) {
@@ -149,7 +125,7 @@ uint32_t next_sjis_character(const char* text, size_t length, size_t* at) {
     }
     *at += size;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    return *p != 0 ? next_code_point(&p) : 0;
+    return *p != 0 ? host_utf8_next(&p) : 0;
 }
 
 // Converts only what is drawn: a text that runs past the screen's right edge costs no more than one
