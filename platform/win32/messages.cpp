@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "../host/host.h"
+#include "host.h"
 #include "timer_cadence.h"
 #include "win32_state.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../host/host.h"
-#include "../winbase/resources.h"
+#include "host.h"
+#include "resources.h"
 #include "win32_state.h"
 
 namespace {

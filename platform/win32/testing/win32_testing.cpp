@@ -1,7 +1,7 @@
 // Test controls of the layer (win32_testing.h).
 #include "win32_testing.h"
 
-#include "../host/host.h"
+#include "host.h"
 #include "win32_state.h"
 
 void win32_reset() {
