@@ -133,7 +133,7 @@ int load(const char* sjis_path, int only_flag) {
         log_failure(path_utf8, reason);
         return -1;
     }
-    std::snprintf(picture.path_utf8, sizeof picture.path_utf8, "%s", path_utf8);
+    if (kit_observer != nullptr) kit_observer->loaded(handle, sjis_path);
     return handle;
 }
 
@@ -142,11 +142,6 @@ int load(const char* sjis_path, int only_flag) {
 KitPicture* kit_picture_at(int handle) {
     if (handle < 0 || handle >= KitMaxPictures || !pictures[handle].used) return nullptr;
     return &pictures[handle];
-}
-
-const char* kit_picture_path_utf8(int handle) {
-    const KitPicture* picture = kit_picture_at(handle);
-    return picture != nullptr ? picture->path_utf8 : "";
 }
 
 void kit_free_all_pictures() {

@@ -95,7 +95,6 @@ void kit_free_all_pictures();
 int kit_picture_budget_take(size_t bytes);
 void kit_picture_budget_give_back(size_t bytes);
 size_t kit_picture_budget_left();
-const char* kit_picture_path_utf8(int handle);
 
 // ---- text ----------------------------------------------------------------------------------------------
 void kit_text_shutdown();
@@ -109,6 +108,8 @@ inline bool kit_bright_is_full() { return kit.bright_r == 255 && kit.bright_g ==
 // Told of every draw and present, for a test that inspects what the kit drew; null, and never called, in
 // a program.
 struct KitObserver {
+    // A picture loaded under a handle from the path given.
+    void (*loaded)(int handle, const char* path_sjis);
     // path_sjis: the path kit_load_and_draw_image was given ("" for none); null from kit_draw_image.
     void (*picture)(int x, int y, int handle, int transparent, int result, const char* path_sjis);
     // The text as drawn, after the cut: length bytes of Shift-JIS.

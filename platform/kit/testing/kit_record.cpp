@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit_internal.h"
+#include "kit_picture.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ RecordList* presented = &lists[1];
 KitPresentHook present_hook;
 void* present_hook_context;
 int presents_since_hook;
+// UTF-8 path of the picture last loaded under each handle.
+char loaded_paths[KitMaxPictures][KitRecordPathSize];
 
 KitDrawRecord* append(int kind, int x, int y) {
     if (pending->count == KitRecordCapacity) return nullptr;
@@ -36,6 +39,12 @@ KitDrawRecord* append(int kind, int x, int y) {
     return record;
 }
 
+const char* path_of(int handle) { return kit_picture_at(handle) != nullptr ? loaded_paths[handle] : ""; }
+
+void on_loaded(int handle, const char* path_sjis) {
+    host_sjis_to_utf8(path_sjis, std::strlen(path_sjis), loaded_paths[handle], sizeof loaded_paths[handle]);
+}
+
 void on_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis) {
     KitDrawRecord* record = append(KitDrawPicture, x, y);
     if (record == nullptr) return;
@@ -45,7 +54,7 @@ void on_picture(int x, int y, int handle, int transparent, int result, const cha
     if (path_sjis != nullptr) {
         host_sjis_to_utf8(path_sjis, std::strlen(path_sjis), record->path, sizeof record->path);
     } else {
-        std::snprintf(record->path, sizeof record->path, "%s", kit_picture_path_utf8(handle));
+        std::snprintf(record->path, sizeof record->path, "%s", path_of(handle));
     }
 }
 
@@ -68,7 +77,7 @@ void on_presented() {
     if (present_hook != nullptr) present_hook(frame, present_hook_context);
 }
 
-const KitObserver recorder = {on_picture, on_text, on_presented};
+const KitObserver recorder = {on_loaded, on_picture, on_text, on_presented};
 
 }  // namespace
 
@@ -79,6 +88,7 @@ void kit_record_reset() {
     lists[0].count = 0;
     lists[1].count = 0;
     presents_since_hook = 0;
+    std::memset(loaded_paths, 0, sizeof loaded_paths);
     if (!kit.initialised) {
         // Settings made before kit_init go too, as in a fresh process.
         kit.windowed = 1;
@@ -131,4 +141,4 @@ int kit_record_instance_key(char* out, int out_size) {
 }
 
 int kit_record_window() { return kit.initialised ? kit.window : 0; }
-const char* kit_record_image_path(int handle) { return kit_picture_path_utf8(handle); }
+const char* kit_record_image_path(int handle) { return path_of(handle); }

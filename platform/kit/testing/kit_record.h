@@ -32,7 +32,7 @@ struct KitDrawRecord {
     int colour;       // texts: the colour value passed; pictures: 0
     int result;       // what the call returned
     // Pictures: the path the picture was loaded from, as the program passed it (backslashes kept),
-    // converted to UTF-8; "" when the handle is not a loaded picture.
+    // converted to UTF-8; "" when the handle is not a loaded picture (or was loaded while recording was off).
     char path[KitRecordPathSize];
     // Texts: the formatted text as drawn (after the 2048-byte cut), converted to UTF-8; pictures: "".
     char text[KitRecordTextSize];
@@ -74,5 +74,5 @@ int kit_record_window();
 // The single-instance key kit_init would take for the title set now (UTF-8), for
 // headless_set_held_elsewhere. 0, or -1 when it does not fit in out_size.
 int kit_record_instance_key(char* out, int out_size);
-// UTF-8 path a picture handle was loaded from ("" for a free or unknown handle).
+// UTF-8 path a picture handle was loaded from while recording was on ("" for a free or unknown handle).
 const char* kit_record_image_path(int handle);
