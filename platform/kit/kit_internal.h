@@ -105,8 +105,8 @@ uint16_t kit_apply_bright(uint16_t colour);
 inline bool kit_bright_is_full() { return kit.bright_r == 255 && kit.bright_g == 255 && kit.bright_b == 255; }
 
 // ---- observer ------------------------------------------------------------------------------------------
-// Told of every draw and present, for a test that inspects what the kit drew; null, and never called, in
-// a program.
+// Told of every load, draw and present, for a test that inspects what the kit drew; null, and never
+// called, in a program.
 struct KitObserver {
     // A picture loaded under a handle from the path given.
     void (*loaded)(int handle, const char* path_sjis);
