@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_pixels.h"
 #include "kit_internal.h"
 #include "kit_picture.h"
 
@@ -130,11 +131,7 @@ const uint16_t* kit_record_back_buffer() {
     return kit_back_buffer;
 }
 
-uint32_t kit_record_rgb(uint16_t pixel) {
-    uint32_t r5 = pixel >> 11, g6 = (pixel >> 5) & 63, b5 = pixel & 31;
-    uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
-    return (r << 16) | (g << 8) | b;
-}
+uint32_t kit_record_rgb(uint16_t pixel) { return host_rgb565_to_xrgb(pixel); }
 
 int kit_record_instance_key(char* out, int out_size) {
     return out_size > 0 ? kit_instance_key(out, static_cast<size_t>(out_size)) : -1;
