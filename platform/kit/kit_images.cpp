@@ -133,7 +133,7 @@ int load(const char* sjis_path, int only_flag) {
         log_failure(path_utf8, reason);
         return -1;
     }
-    std::snprintf(picture.path_utf8, sizeof picture.path_utf8, "%s", path_utf8);
+    if (kit_observer != nullptr) kit_observer->loaded(handle, sjis_path);
     return handle;
 }
 
@@ -142,11 +142,6 @@ int load(const char* sjis_path, int only_flag) {
 KitPicture* kit_picture_at(int handle) {
     if (handle < 0 || handle >= KitMaxPictures || !pictures[handle].used) return nullptr;
     return &pictures[handle];
-}
-
-const char* kit_picture_path_utf8(int handle) {
-    const KitPicture* picture = kit_picture_at(handle);
-    return picture != nullptr ? picture->path_utf8 : "";
 }
 
 void kit_free_all_pictures() {
@@ -178,9 +173,7 @@ static int draw(int x, int y, int handle, int transparent) {
 
 int kit_draw_image(int x, int y, int handle, int transparent) {
     int result = draw(x, y, handle, transparent);
-    if (kit_recording) {
-        kit_record_picture(x, y, handle, transparent, result, nullptr);
-    }
+    if (kit_observer != nullptr) kit_observer->picture(x, y, handle, transparent, result, nullptr);
     return result;
 }
 
@@ -191,14 +184,14 @@ int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
         kit_same_file_stamp(recent.companion, companion_stamp(path))) {
         int result = kit.initialised ? 0 : -1;
         if (result == 0) kit_picture_draw(recent.picture, kit_target_for_writing(), x, y, transparent);
-        if (kit_recording) kit_record_picture(x, y, -1, transparent, result, path);
+        if (kit_observer != nullptr) kit_observer->picture(x, y, -1, transparent, result, path);
         return result;
     }
     const KitFileStamp file = path != nullptr ? kit_game_file_stamp(path) : KitFileStamp{};
     const KitFileStamp companion = path != nullptr ? companion_stamp(path) : KitFileStamp{};
     int handle = load(path, flag);
     int result = draw(x, y, handle, transparent);
-    if (kit_recording) kit_record_picture(x, y, handle, transparent, result, path != nullptr ? path : "");
+    if (kit_observer != nullptr) kit_observer->picture(x, y, handle, transparent, result, path != nullptr ? path : "");
     if (handle < 0) return result;
     // The picture leaves the handles and becomes the recent one.
     forget_recent();

@@ -85,13 +85,8 @@ size_t kit_sjis_cut(const char* s, size_t len);
 
 int kit_instance_key(char* out, size_t out_size);
 
-// ---- events (also the queue the test controls feed) -----------------------------------------------------
+// ---- events --------------------------------------------------------------------------------------------
 void kit_handle_event(const HostEvent& event);
-int kit_poll_test_event(HostEvent* event);
-void kit_push_test_event(const HostEvent& event);
-void kit_clear_test_events();
-// The keyboard a test wants from the next kit_process_messages on (starting from the kit's own).
-char* kit_test_keyboard();
 
 // ---- pictures ------------------------------------------------------------------------------------------
 void kit_free_all_pictures();
@@ -100,7 +95,6 @@ void kit_free_all_pictures();
 int kit_picture_budget_take(size_t bytes);
 void kit_picture_budget_give_back(size_t bytes);
 size_t kit_picture_budget_left();
-const char* kit_picture_path_utf8(int handle);
 
 // ---- text ----------------------------------------------------------------------------------------------
 void kit_text_shutdown();
@@ -110,12 +104,20 @@ void kit_text_shutdown();
 uint16_t kit_apply_bright(uint16_t colour);
 inline bool kit_bright_is_full() { return kit.bright_r == 255 && kit.bright_g == 255 && kit.bright_b == 255; }
 
-// ---- recording -----------------------------------------------------------------------------------------
-extern int kit_recording;
-void kit_record_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis);
-void kit_record_text(int x, int y, int colour, const char* utf8, int result);
-void kit_record_after_present();
-void kit_record_kit_started();
+// ---- observer ------------------------------------------------------------------------------------------
+// Told of every load, draw and present, for a test that inspects what the kit drew; null, and never
+// called, in a program.
+struct KitObserver {
+    // A picture loaded under a handle from the path given.
+    void (*loaded)(int handle, const char* path_sjis);
+    // path_sjis: the path kit_load_and_draw_image was given ("" for none); null from kit_draw_image.
+    void (*picture)(int x, int y, int handle, int transparent, int result, const char* path_sjis);
+    // The text as drawn, after the cut: length bytes of Shift-JIS.
+    void (*text)(int x, int y, int colour, const char* sjis, size_t length, int result);
+    // After the frame went to the window.
+    void (*presented)();
+};
+extern const KitObserver* kit_observer;
 
 // ---- archive lookup ------------------------------------------------------------------------------------
 void kit_archive_cache_close();

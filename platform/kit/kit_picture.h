@@ -41,7 +41,6 @@ struct KitPicture {
     KitPictureLayer black;  // the pure black pixels with alpha above 0
     KitPictureLayer whole;  // every pixel with alpha above 0
     int has_keyed, has_black, has_whole;
-    char path_utf8[512];  // where it was loaded from, for the log and the test records
 };
 
 // Builds a picture from decoded pixels, with alpha (when not null) replacing the pixels' own: the layers

@@ -105,6 +105,6 @@ int kit_present_frame() {
     // The front buffer is what the window shows: repaints and front-buffer drawing start from it.
     front_shares_back = true;
     ++kit.frames_presented;
-    if (kit_recording) kit_record_after_present();
+    if (kit_observer != nullptr) kit_observer->presented();
     return 0;
 }

@@ -8,15 +8,11 @@
 #include "resources.h"
 
 KitState kit = {1, 0, {}, {}, 0, 0, 0, -1, 0, 1, 0, {}, KitDrawTargetFront, 255, 255, 255, 0};
+const KitObserver* kit_observer;
 
 namespace {
 
-constexpr int TestQueueSize = 1024;
 constexpr int FailedWaitStepMs = 100;
-HostEvent test_queue[TestQueueSize];
-int test_queue_head, test_queue_count;
-char test_keys[256];
-bool test_keys_pending;
 
 const char* title_sjis() { return kit.title_set ? kit.title : program_invocation_short_name; }
 
@@ -136,7 +132,6 @@ int kit_init() {
     kit.focused = 1;
     kit.minimised = 0;
     kit.frames_presented = 0;
-    kit_record_kit_started();
     kit.initialised = 1;
     host_window_show(kit.window);
     host_window_present(kit.window, kit_front_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
@@ -151,7 +146,6 @@ int kit_shutdown() {
     kit_free_all_pictures();
     kit_text_shutdown();
     kit_archive_cache_close();
-    kit_clear_test_events();
     host_window_destroy(kit.window);
     host_instance_release(kit.instance_lock);
     host_quit();
@@ -204,7 +198,6 @@ int kit_process_messages() {
     if (!kit.initialised) return -1;
     HostEvent event;
     while (host_poll_event(&event)) kit_handle_event(event);
-    while (kit_poll_test_event(&event)) kit_handle_event(event);
     // Inactive: the game pauses here until the window is back or closed, asleep until an event comes.
     bool wait_failed = false;
     while (!kit.closed && !active()) {
@@ -220,10 +213,6 @@ int kit_process_messages() {
         }
         if (host_wait_event(&event, FailedWaitStepMs)) kit_handle_event(event);
     }
-    if (test_keys_pending) {
-        std::memcpy(kit.keys, test_keys, sizeof kit.keys);
-        test_keys_pending = false;
-    }
     return kit.closed ? -1 : 0;
 }
 
@@ -235,29 +224,4 @@ int kit_get_all_key_states(char* states256) {
     }
     std::memcpy(states256, kit.keys, 256);
     return 0;
-}
-
-int kit_poll_test_event(HostEvent* event) {
-    if (test_queue_count == 0) return 0;
-    *event = test_queue[test_queue_head];
-    test_queue_head = (test_queue_head + 1) % TestQueueSize;
-    --test_queue_count;
-    return 1;
-}
-
-void kit_push_test_event(const HostEvent& event) {
-    if (test_queue_count == TestQueueSize) return;
-    test_queue[(test_queue_head + test_queue_count) % TestQueueSize] = event;
-    ++test_queue_count;
-}
-
-void kit_clear_test_events() {
-    test_queue_head = test_queue_count = 0;
-    test_keys_pending = false;
-}
-
-char* kit_test_keyboard() {
-    if (!test_keys_pending) std::memcpy(test_keys, kit.keys, sizeof test_keys);
-    test_keys_pending = true;
-    return test_keys;
 }

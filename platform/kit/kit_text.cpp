@@ -186,11 +186,7 @@ int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
         draw_sjis(x, y, text, kept, pixel);
         result = 0;
     }
-    if (kit_recording) {
-        static char utf8[KitTextBufferSize * 3 + 1];
-        host_sjis_to_utf8(text, kept, utf8, sizeof utf8);
-        kit_record_text(x, y, colour, utf8, result);
-    }
+    if (kit_observer != nullptr) kit_observer->text(x, y, colour, text, kept, result);
     return result;
 }
 

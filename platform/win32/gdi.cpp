@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "../host/host.h"
+#include "host.h"
 #include "win32_state.h"
 
 namespace {

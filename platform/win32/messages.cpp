@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "../host/host.h"
+#include "host.h"
 #include "timer_cadence.h"
 #include "win32_state.h"
 
@@ -164,36 +164,22 @@ void pump_host_events() {
     while (host_poll_event(&event) == 1) handle_host_event(event);
 }
 
-int win32_dispatch_pending() {
-    int dispatched = 0;
-    MSG message;
-    for (;;) {
-        pump_host_events();
-        if (take_next(&message, nullptr, 0, 0, false) == TakenNone) return dispatched;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        ++dispatched;
-    }
+bool take_ready_message(MSG* message) {
+    pump_host_events();
+    return take_next(message, nullptr, 0, 0, false) == TakenMessage;
 }
 
 BOOL GetMessageA(MSG* message, HWND window, UINT filter_min, UINT filter_max) {
     if (message == nullptr || (window != nullptr && window_of(window) == nullptr)) return -1;
     ensure_host();
-    bool hook_ran = false;
     for (;;) {
         pump_host_events();
         const Taken taken = take_next(message, window, filter_min, filter_max, true);
         if (taken == TakenQuit) return 0;
         if (taken == TakenMessage) return 1;
         present_drawn_windows();
-        if (win32.idle_hook != nullptr && !hook_ran) {
-            hook_ran = true;
-            win32.idle_hook(win32.idle_context);
-            continue;
-        }
         HostEvent event;
         if (host_wait_event(&event, wait_timeout_ms(window, filter_min, filter_max)) == 1) handle_host_event(event);
-        hook_ran = false;
         if (window != nullptr && window_of(window) == nullptr) return -1;
     }
 }

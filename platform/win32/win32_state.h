@@ -138,10 +138,6 @@ struct Win32State {
     UINT_PTR next_thread_timer_id;
     int stock_white_brush;  // slot + 1, 0 until first asked for
     int stock_black_brush;
-    void (*idle_hook)(void*);
-    void* idle_context;
-    void (*message_box_hook)(void*);
-    void* message_box_context;
 };
 
 extern Win32State win32;
@@ -153,6 +149,8 @@ int window_slot_of_host(int host_window);
 LRESULT send_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void destroy_window_silently(int slot);
 void release_instance_claims();
+// The key FindWindowA and CreateWindowExA lock for a class and title (both Shift-JIS), as UTF-8 in out.
+const char* instance_key(LPCSTR class_name, LPCSTR window_name, char* out, size_t out_size);
 
 // Drawing
 // What a context draws into, its content made readable; false for an invalid context.
@@ -173,6 +171,9 @@ bool queue_push(MessageQueue& queue, const MSG& message);
 void remove_messages_of_window(HWND window);
 void remove_timers_of_window(HWND window);
 void pump_host_events();
+// After the host's events: the next message ready now for any window, as a modal loop takes it; WM_QUIT
+// stays pending. False when none is.
+bool take_ready_message(MSG* message);
 
 uint64_t now_ms();
 // Starts the host on first use, as a Windows program finds its desktop there; false without a display.

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../host/host.h"
-#include "../winbase/resources.h"
+#include "host.h"
+#include "resources.h"
 #include "win32_state.h"
-#include "win32_testing.h"
 
 namespace {
 
@@ -140,7 +139,7 @@ void release_instance_claims() {
     }
 }
 
-const char* win32_instance_key(LPCSTR class_name, LPCSTR window_name, char* out, size_t out_size) {
+const char* instance_key(LPCSTR class_name, LPCSTR window_name, char* out, size_t out_size) {
     char class_utf8[MaxNameBytes * 3];
     char title_utf8[MaxNameBytes * 3];
     to_utf8(class_name, class_utf8, sizeof class_utf8);
@@ -202,7 +201,7 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     resize_client(window, client_side(width, b.left, b.right), client_side(height, b.top, b.bottom));
     apply_class_icon(window);
     char key[MaxInstanceKeyBytes];
-    win32_instance_key(win32.classes[class_index].name, window.title, key, sizeof key);
+    instance_key(win32.classes[class_index].name, window.title, key, sizeof key);
     const int claim = claim_of(key);
     if (claim >= 0) {
         window.instance_lock = win32.claims[claim].lock;
@@ -277,7 +276,7 @@ HWND FindWindowA(LPCSTR class_name, LPCSTR window_name) {
     // same step, so that of two copies started together exactly one finds no window.
     if (class_name == nullptr || window_name == nullptr || is_atom(class_name)) return nullptr;
     char key[MaxInstanceKeyBytes];
-    win32_instance_key(class_name, window_name, key, sizeof key);
+    instance_key(class_name, window_name, key, sizeof key);
     if (claim_of(key) >= 0) return nullptr;  // claimed by this process, no window made yet
     const int lock = take_instance_lock(key, window_name);
     if (lock == HostInstanceHeld) return reinterpret_cast<HWND>(handle_value(HandleKindForeignWindow, 0, 1));
@@ -390,8 +389,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     ensure_host();  // without a display the host prints the box instead
     present_drawn_windows();
     // The host's box blocks until dismissed, so the owner's timer messages wait meanwhile and resume
-    // with a single tick afterwards; a test's hook can play the box's own message loop instead.
+    // with a single tick afterwards.
     host_message_box(window == nullptr ? 0 : window->host_window, caption_utf8, text_utf8, icon);
-    if (win32.message_box_hook != nullptr) win32.message_box_hook(win32.message_box_context);
     return IDOK;
 }

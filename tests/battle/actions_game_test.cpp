@@ -53,12 +53,11 @@ void play_frame(int frame_number, void* context) {
     player.frames.push_back(presented_draws());
     const Frame& frame = player.frames.back();
     if (frame_number >= FrameLimit || (player.game_ended && shows(frame, title_picture))) {
-        const int esc = KeyEsc;
-        kit_record_set_keys_down(&esc, 1);
+        hold_keys({KeyEsc});
         return;
     }
     player.keys.push_back(player.next_keys(frame));
-    kit_record_set_keys_down(player.keys.back().data(), static_cast<int>(player.keys.back().size()));
+    hold_keys(player.keys.back());
 }
 
 // Indices of the frames that first show each of these texts, in this order; -1 for one not found.

@@ -90,7 +90,8 @@ struct Script {
     GameRun* run;
 };
 
-void set_keys(const std::vector<int>& keys) { kit_record_set_keys_down(keys.data(), static_cast<int>(keys.size())); }
+// Keys this fixture sent down and has not sent up since.
+bool keys_held[256];
 
 // Frames are counted from the start of this run: the kit counts them from kit_init.
 void after_present(int, void* context) {
@@ -99,12 +100,11 @@ void after_present(int, void* context) {
     const int frame = static_cast<int>(script.run->frames.size());
     if (frame == 1) script.run->window_title = headless_window_title(kit_record_window());
     if (frame >= script.frame_limit) {
-        kit_record_close_window();
+        close_window();
     } else if (frame < static_cast<int>(script.keys->size())) {
-        set_keys((*script.keys)[frame]);
+        hold_keys((*script.keys)[frame]);
     } else {
-        const int esc = KeyEsc;
-        kit_record_set_keys_down(&esc, 1);
+        hold_keys({KeyEsc});
     }
 }
 }  // namespace
@@ -139,6 +139,26 @@ std::vector<Draw> presented_draws() {
     return draws;
 }
 
+void hold_keys(const std::vector<int>& dik_codes) {
+    bool wanted[256] = {};
+    for (int code : dik_codes) {
+        if (code > 0 && code < 256) wanted[code] = true;
+    }
+    // A key sent down again stays down; the kit may have let go of keys since (a new start does).
+    const int window = kit_record_window();
+    for (int code = 1; code < 256; ++code) {
+        if (wanted[code] || keys_held[code]) headless_push_key(window, code, 0, wanted[code] ? 1 : 0, 0);
+        keys_held[code] = wanted[code];
+    }
+}
+
+void close_window() {
+    HostEvent close{};
+    close.type = HostEventCloseRequested;
+    close.window = kit_record_window();
+    headless_push_event(close);
+}
+
 std::string utf8_of(const char* sjis) {
     char out[256];
     host_sjis_to_utf8(sjis, std::strlen(sjis), out, sizeof out);
@@ -171,6 +191,7 @@ void GameFolderTest::SetUp() {
     std::filesystem::current_path(folder);
 
     headless_reset();
+    std::memset(keys_held, 0, sizeof keys_held);
     kit_record_reset();
     kit_record_enable(1);
     crt_srand(1);
@@ -207,7 +228,7 @@ GameRun run_frames(const std::vector<std::vector<int>>& keys, int frame_limit, c
     GameRun run;
     Script script{&keys, frame_limit, &run};
     kit_set_present_hook(after_present, &script);
-    if (!keys.empty()) set_keys(keys[0]);
+    if (!keys.empty()) hold_keys(keys[0]);
     run.exit_code = body();
     kit_set_present_hook(nullptr, nullptr);
     return run;

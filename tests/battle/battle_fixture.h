@@ -46,6 +46,12 @@ struct KeyHold {
     }
 };
 
+// Exactly these keys (DirectInput codes) down from the next kit_process_messages on, every other key up,
+// sent as key events through the headless host; they stay as set until changed.
+void hold_keys(const std::vector<int>& dik_codes);
+// As if the user closed the kit's window: the next kit_process_messages returns -1.
+void close_window();
+
 // Shift-JIS bytes as UTF-8.
 std::string utf8_of(const char* sjis);
 

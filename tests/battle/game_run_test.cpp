@@ -6,7 +6,6 @@
 #include "frame_loop.h"
 #include "host_headless.h"
 #include "kit.h"
-#include "kit_record.h"
 #include "scene_context.h"
 #include "scene_table.h"
 #include "winbase.h"
@@ -138,7 +137,7 @@ TEST_F(GameRunTest, ClosingTheWindowEndsAfterThePresent) {
 }
 
 TEST_F(GameRunTest, AWindowClosedBeforeTheFirstFrameEndsWithZeroAfterTheStartUp) {
-    kit_record_close_window();
+    close_window();
     const GameRun run = run_game({{}});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(run.frames.empty());

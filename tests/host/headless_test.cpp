@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "host_headless.h"
 
@@ -208,9 +209,14 @@ TEST_F(Headless, FramesAreKeptAsRgbWhateverTheFormat) {
     EXPECT_EQ(headless_frames_presented(window), 2);
 }
 
-TEST_F(Headless, MessageBoxesAreRecorded) {
+TEST_F(Headless, MessageBoxesAreRecordedAndTheHookRunsWhileEachIsOpen) {
+    // The hook sees the box it runs in already recorded.
+    std::vector<int> seen;
+    headless_set_message_box_hook(
+        [](void* context) { static_cast<std::vector<int>*>(context)->push_back(headless_message_box_count()); }, &seen);
     host_message_box(3, "エラー", "bmpのロードに失敗しました。", HostIconError);
     host_message_box(0, "a", "b", HostIconNone);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     ASSERT_EQ(headless_message_box_count(), 2);
     EXPECT_STREQ(headless_message_box_caption(0), "エラー");
     EXPECT_STREQ(headless_message_box_text(0), "bmpのロードに失敗しました。");
@@ -218,6 +224,9 @@ TEST_F(Headless, MessageBoxesAreRecorded) {
     EXPECT_EQ(headless_message_box_owner(0), 3);
     EXPECT_STREQ(headless_message_box_caption(1), "a");
     EXPECT_EQ(headless_message_box_caption(2), nullptr);
+    headless_reset();
+    host_message_box(0, "c", "d", HostIconNone);
+    EXPECT_EQ(seen.size(), 2u) << "a reset removes the hook";
 }
 
 TEST_F(Headless, InstanceLock) {

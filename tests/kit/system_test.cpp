@@ -393,18 +393,25 @@ TEST_F(KitInputTest, AnInactiveWaitHasNoTimeLimit) {
     headless_set_idle_hook(nullptr, nullptr);
 }
 
-TEST_F(KitInputTest, TestKeysReachTheNextSnapshotAndClosingEndsMessages) {
-    const int keys[] = {1, 62};
-    kit_record_set_keys_down(keys, 2);
+// Events of no window in particular are the kit's too, also those queued before it had a window; those of
+// another window are not.
+TEST_F(KitStartTest, EventsOfNoWindowReachTheNextSnapshotAndClosingEndsMessages) {
+    headless_push_key(0, 1, 0x1B, 1, 0);
+    headless_push_key(0, 62, 0x71, 1, 0);
+    headless_push_key(99, 44, 'Z', 1, 0);
+    ASSERT_EQ(kit_init(), 0);
     EXPECT_EQ(key_state(1), 0);
     kit_process_messages();
     EXPECT_EQ(key_state(1), 1);
     EXPECT_EQ(key_state(62), 1);
-    kit_record_set_key(1, 0);
+    EXPECT_EQ(key_state(44), 0);
+    headless_push_key(0, 1, 0x1B, 0, 0);
     kit_process_messages();
     EXPECT_EQ(key_state(1), 0);
     EXPECT_EQ(key_state(62), 1);
-    kit_record_close_window();
+    HostEvent close{};
+    close.type = HostEventCloseRequested;
+    headless_push_event(close);
     EXPECT_EQ(kit_process_messages(), -1);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "host_headless.h"
 #include "win32_testing.h"
 #include "window.h"
 
@@ -178,10 +179,10 @@ int run_program(const std::function<void(HWND)>& body, const std::function<void(
         setup();
     }
     RunState run = {&body, false};
-    win32_set_idle_hook(idle_hook, &run);
+    headless_set_idle_hook(idle_hook, &run);
     char empty_command_line[] = "";
     const int result = WinMain(winbase_instance(), nullptr, empty_command_line, SW_SHOW);
-    win32_set_idle_hook(nullptr, nullptr);
+    headless_set_idle_hook(nullptr, nullptr);
     *body_ran = run.body_done;
     return result;
 }

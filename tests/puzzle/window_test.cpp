@@ -172,7 +172,7 @@ TEST_F(Window, TicksWhileTheWarningIsOpenDrawNothingAndHarmNothing) {
             press(window, VK_SPACE);
             EXPECT_EQ(game_state, StateExplanation);
         },
-        [] { win32_set_message_box_hook(dispatch_ticks_in_the_box, nullptr); });
+        [] { headless_set_message_box_hook(dispatch_ticks_in_the_box, nullptr); });
     EXPECT_EQ(result, 0);
 }
 
@@ -192,10 +192,10 @@ void press_escape_through_the_queue(void* context) {
 TEST_F(Window, EscThroughTheMessageLoopEndsWithZeroAndFreesEverything) {
     in_fresh_process([] {
         KeyScript script = {0, 0};
-        win32_set_idle_hook(press_escape_through_the_queue, &script);
+        headless_set_idle_hook(press_escape_through_the_queue, &script);
         char command_line[] = "";
         const int result = WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
-        win32_set_idle_hook(nullptr, nullptr);
+        headless_set_idle_hook(nullptr, nullptr);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(script.presses, 1);
         EXPECT_EQ(headless_window_count(), 0);
@@ -243,7 +243,7 @@ TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot) {
         SCOPED_TRACE(minimise ? "minimised" : "shown");
         in_fresh_process([minimise] {
             Clock clock = {minimise, 0};
-            win32_set_idle_hook(
+            headless_set_idle_hook(
                 [](void* context) {
                     Clock& c = *static_cast<Clock*>(context);
                     const int window = win32_host_window(main_window);
@@ -261,7 +261,7 @@ TEST_F(Window, TheRealTimerTicksEvery20MillisecondsMinimisedOrNot) {
                 &clock);
             char command_line[] = "";
             WinMain(winbase_instance(), nullptr, command_line, SW_SHOW);
-            win32_set_idle_hook(nullptr, nullptr);
+            headless_set_idle_hook(nullptr, nullptr);
             // About one countdown frame per wait of the loop: the game never pauses.
             EXPECT_GE(countdown_ticks, 50);
             EXPECT_LE(countdown_ticks, 60);

@@ -254,7 +254,7 @@ TEST_F(WindowTest, TwentyMillisecondTimerTicksFiftyTimesASecondWithoutDrift) {
     HWND window = create();
     ASSERT_EQ(SetTimer(window, 1, 20, nullptr), 1u);
     script = TickScript{3000, 0, 0};
-    win32_set_idle_hook(stop_at_end, nullptr);
+    headless_set_idle_hook(stop_at_end, nullptr);
     EXPECT_EQ(run_loop(), 0);
     const std::vector<uint64_t> times = tick_times();
     ASSERT_EQ(times.size(), 150u);
@@ -272,7 +272,7 @@ TEST_F(WindowTest, TimerResumesItsCadenceAfterAStallWithoutABurst) {
     SetTimer(window, 1, 20, nullptr);
     script = TickScript{1000, 200, 95};
     on_timer = stall_once;
-    win32_set_idle_hook(stop_at_end, nullptr);
+    headless_set_idle_hook(stop_at_end, nullptr);
     run_loop();
     const std::vector<uint64_t> times = tick_times();
     // Ticks up to 200, the tick at 200 takes until 295: one late tick then, and the grid again.
@@ -375,7 +375,7 @@ TEST_F(WindowTest, CopiesToTheWindowShowWithOnePresentPerTick) {
         ReleaseDC(w, dc);
     };
     script = TickScript{200, 0, 0};
-    win32_set_idle_hook(stop_at_end, nullptr);
+    headless_set_idle_hook(stop_at_end, nullptr);
     const int before = headless_frames_presented(host);
     run_loop();
     EXPECT_EQ(headless_frames_presented(host) - before, 1 + 10);  // the first paint's, then one per tick
@@ -549,7 +549,7 @@ TEST_F(WindowTest, MessageBoxIsShownInUtf8AndTicksRunWhileItIsOpen) {
     const char text[] =
         "bmp\x82\xcc\x83\x8d\x81\x5b\x83\x68\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
     box_script = BoxScript{0};
-    win32_set_message_box_hook(play_box_loop, nullptr);
+    headless_set_message_box_hook(play_box_loop, nullptr);
     EXPECT_EQ(MessageBoxA(window, text, caption, MB_ICONWARNING), IDOK);
     ASSERT_EQ(headless_message_box_count(), 1);
     EXPECT_STREQ(headless_message_box_caption(0), "エラー");
@@ -558,7 +558,7 @@ TEST_F(WindowTest, MessageBoxIsShownInUtf8AndTicksRunWhileItIsOpen) {
     EXPECT_EQ(headless_message_box_owner(0), win32_host_window(window));
     EXPECT_EQ(box_script.dispatched, 1);
     EXPECT_EQ(count_of(WM_TIMER), 1);
-    win32_set_message_box_hook(nullptr, nullptr);
+    headless_set_message_box_hook(nullptr, nullptr);
     MessageBoxA(nullptr, text, caption, MB_OK);
     EXPECT_EQ(headless_message_box_owner(1), 0);
     EXPECT_EQ(headless_message_box_icon(1), HostIconNone);

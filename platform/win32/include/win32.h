@@ -3,7 +3,7 @@
 // Shift-JIS (the ANSI forms). Pixels are 32-bit 0x00RRGGBB whatever the screen.
 #pragma once
 
-#include "../winbase/winbase.h"
+#include "winbase.h"
 
 struct HWND__;
 struct HDC__;

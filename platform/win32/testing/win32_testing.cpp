@@ -1,7 +1,7 @@
 // Test controls of the layer (win32_testing.h).
 #include "win32_testing.h"
 
-#include "../host/host.h"
+#include "host.h"
 #include "win32_state.h"
 
 void win32_reset() {
@@ -21,10 +21,6 @@ void win32_reset() {
     win32.quit_requested = false;
     win32.quit_code = 0;
     win32.next_thread_timer_id = 0;
-    win32.idle_hook = nullptr;
-    win32.idle_context = nullptr;
-    win32.message_box_hook = nullptr;
-    win32.message_box_context = nullptr;
 }
 
 int win32_host_window(HWND window) {
@@ -37,14 +33,19 @@ HWND win32_window_of_host(int host_window) {
     return slot < 0 ? nullptr : window_handle(slot);
 }
 
-void win32_set_idle_hook(Win32IdleHook hook, void* context) {
-    win32.idle_hook = hook;
-    win32.idle_context = context;
+int win32_dispatch_pending() {
+    int dispatched = 0;
+    MSG message;
+    while (take_ready_message(&message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        ++dispatched;
+    }
+    return dispatched;
 }
 
-void win32_set_message_box_hook(Win32MessageBoxHook hook, void* context) {
-    win32.message_box_hook = hook;
-    win32.message_box_context = context;
+const char* win32_instance_key(LPCSTR class_name, LPCSTR window_name, char* out, size_t out_size) {
+    return instance_key(class_name, window_name, out, out_size);
 }
 
 const uint32_t* win32_dc_pixels(HDC dc, int* w, int* h, int* pitch_pixels) {

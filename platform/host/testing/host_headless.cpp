@@ -46,8 +46,10 @@ struct HeadlessState {
     int queue_head = 0;
     int queue_count = 0;
     uint64_t clock_ms = 0;
-    HeadlessIdleHook idle_hook = nullptr;
+    HeadlessHook idle_hook = nullptr;
     void* idle_context = nullptr;
+    HeadlessHook message_box_hook = nullptr;
+    void* message_box_context = nullptr;
     int border_left = 4;
     int border_top = 30;
     int border_right = 4;
@@ -120,9 +122,14 @@ void headless_push_key(int window, int dik_code, int virtual_key, int down, int 
 
 void headless_advance_clock(uint64_t ms) { state().clock_ms += ms; }
 
-void headless_set_idle_hook(HeadlessIdleHook hook, void* context) {
+void headless_set_idle_hook(HeadlessHook hook, void* context) {
     state().idle_hook = hook;
     state().idle_context = context;
+}
+
+void headless_set_message_box_hook(HeadlessHook hook, void* context) {
+    state().message_box_hook = hook;
+    state().message_box_context = context;
 }
 
 const uint32_t* headless_frame(int window, int* w, int* h) {
@@ -378,8 +385,10 @@ void host_sleep_ms(int ms) {
 }
 
 void host_message_box(int owner_window, const char* caption_utf8, const char* text_utf8, int icon) {
-    state().message_boxes.push_back(MessageBoxShown{caption_utf8 != nullptr ? caption_utf8 : "",
-                                                    text_utf8 != nullptr ? text_utf8 : "", icon, owner_window});
+    HeadlessState& s = state();
+    s.message_boxes.push_back(MessageBoxShown{caption_utf8 != nullptr ? caption_utf8 : "",
+                                              text_utf8 != nullptr ? text_utf8 : "", icon, owner_window});
+    if (s.message_box_hook != nullptr) s.message_box_hook(s.message_box_context);
 }
 
 int host_instance_acquire(const char* key_utf8, char* reason, size_t reason_size) {

@@ -20,11 +20,18 @@ void headless_push_key(int window, int dik_code, int virtual_key, int down, int 
 // instead of waiting.
 void headless_advance_clock(uint64_t ms);
 
+// A test's code run at a point where a real program would block. Null removes it.
+using HeadlessHook = void (*)(void* context);
+
 // Called when the program waits (host_wait_event) with an empty queue. The hook may push events or
 // advance the clock. Without a hook, or when the hook leaves the queue empty, an unlimited wait returns
-// HostEventCloseRequested for the first open window (or 0 with no window), so a test never hangs.
-using HeadlessIdleHook = void (*)(void* context);
-void headless_set_idle_hook(HeadlessIdleHook hook, void* context);
+// HostEventCloseRequested for the first open window (or 0 with no window), so a test never hangs; a timed
+// wait times out, the clock at its end unless the hook took it further.
+void headless_set_idle_hook(HeadlessHook hook, void* context);
+
+// Called while a message box is open (once it is recorded, before host_message_box returns), where the
+// user would read it: the hook may advance the clock or play a modal loop of the program's own.
+void headless_set_message_box_hook(HeadlessHook hook, void* context);
 
 // The last frame presented to a window, as 0x00RRGGBB pixels, w x h, top row first; null if none.
 const uint32_t* headless_frame(int window, int* w, int* h);

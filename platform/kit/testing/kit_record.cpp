@@ -1,19 +1,19 @@
-// What the kit drew, kept for tests (see kit_record.h).
+// What the kit drew, kept for tests (see kit_record.h): the kit's observer.
 #include "kit_record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "host_pixels.h"
 #include "kit_internal.h"
-
-int kit_recording;
+#include "kit_picture.h"
 
 namespace {
 
 struct RecordList {
     KitDrawRecord records[KitRecordCapacity];
     int count;
-    int dropped;
 };
 
 RecordList lists[2];
@@ -21,13 +21,12 @@ RecordList* pending = &lists[0];
 RecordList* presented = &lists[1];
 KitPresentHook present_hook;
 void* present_hook_context;
-int frames_recorded;
+int presents_since_hook;
+// UTF-8 path of the picture last loaded under each handle.
+char loaded_paths[KitMaxPictures][KitRecordPathSize];
 
 KitDrawRecord* append(int kind, int x, int y) {
-    if (pending->count == KitRecordCapacity) {
-        ++pending->dropped;
-        return nullptr;
-    }
+    if (pending->count == KitRecordCapacity) return nullptr;
     KitDrawRecord* record = &pending->records[pending->count++];
     record->kind = kind;
     record->x = x;
@@ -41,9 +40,13 @@ KitDrawRecord* append(int kind, int x, int y) {
     return record;
 }
 
-}  // namespace
+const char* path_of(int handle) { return kit_picture_at(handle) != nullptr ? loaded_paths[handle] : ""; }
 
-void kit_record_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis) {
+void on_loaded(int handle, const char* path_sjis) {
+    host_sjis_to_utf8(path_sjis, std::strlen(path_sjis), loaded_paths[handle], sizeof loaded_paths[handle]);
+}
+
+void on_picture(int x, int y, int handle, int transparent, int result, const char* path_sjis) {
     KitDrawRecord* record = append(KitDrawPicture, x, y);
     if (record == nullptr) return;
     record->handle = handle;
@@ -52,38 +55,41 @@ void kit_record_picture(int x, int y, int handle, int transparent, int result, c
     if (path_sjis != nullptr) {
         host_sjis_to_utf8(path_sjis, std::strlen(path_sjis), record->path, sizeof record->path);
     } else {
-        std::snprintf(record->path, sizeof record->path, "%s", kit_picture_path_utf8(handle));
+        std::snprintf(record->path, sizeof record->path, "%s", path_of(handle));
     }
 }
 
-void kit_record_text(int x, int y, int colour, const char* utf8, int result) {
+void on_text(int x, int y, int colour, const char* sjis, size_t length, int result) {
     KitDrawRecord* record = append(KitDrawText, x, y);
     if (record == nullptr) return;
     record->colour = colour;
     record->result = result;
-    std::snprintf(record->text, sizeof record->text, "%s", utf8);
+    host_sjis_to_utf8(sjis, length, record->text, sizeof record->text);
 }
 
-void kit_record_kit_started() { frames_recorded = 0; }
-
-void kit_record_after_present() {
+void on_presented() {
     RecordList* done = pending;
     pending = presented;
     presented = done;
     pending->count = 0;
-    pending->dropped = 0;
-    ++frames_recorded;
-    if (present_hook != nullptr) present_hook(frames_recorded, present_hook_context);
+    ++presents_since_hook;
+    // The kit counts its presents from kit_init: the later start of the two.
+    const int frame = std::min(presents_since_hook, kit.frames_presented);
+    if (present_hook != nullptr) present_hook(frame, present_hook_context);
 }
 
+const KitObserver recorder = {on_loaded, on_picture, on_text, on_presented};
+
+}  // namespace
+
 void kit_record_reset() {
-    kit_recording = 0;
+    kit_observer = nullptr;
     present_hook = nullptr;
     present_hook_context = nullptr;
-    lists[0].count = lists[0].dropped = 0;
-    lists[1].count = lists[1].dropped = 0;
-    frames_recorded = 0;
-    kit_clear_test_events();
+    lists[0].count = 0;
+    lists[1].count = 0;
+    presents_since_hook = 0;
+    std::memset(loaded_paths, 0, sizeof loaded_paths);
     if (!kit.initialised) {
         // Settings made before kit_init go too, as in a fresh process.
         kit.windowed = 1;
@@ -95,34 +101,28 @@ void kit_record_reset() {
 }
 
 void kit_record_enable(int on) {
-    kit_recording = on ? 1 : 0;
-    lists[0].count = lists[0].dropped = 0;
-    lists[1].count = lists[1].dropped = 0;
+    kit_observer = on ? &recorder : nullptr;
+    lists[0].count = 0;
+    lists[1].count = 0;
 }
 
 int kit_record_count() { return presented->count; }
 const KitDrawRecord* kit_record_at(int index) {
     return index >= 0 && index < presented->count ? &presented->records[index] : nullptr;
 }
-int kit_record_dropped() { return presented->dropped; }
 
 int kit_record_pending_count() { return pending->count; }
 const KitDrawRecord* kit_record_pending_at(int index) {
     return index >= 0 && index < pending->count ? &pending->records[index] : nullptr;
 }
-void kit_record_clear_pending() {
-    pending->count = 0;
-    pending->dropped = 0;
-}
+void kit_record_clear_pending() { pending->count = 0; }
 
 void kit_set_present_hook(KitPresentHook hook, void* context) {
     present_hook = hook;
     present_hook_context = context;
-    frames_recorded = 0;
-    if (hook != nullptr && !kit_recording) kit_record_enable(1);
+    presents_since_hook = 0;
+    if (hook != nullptr && kit_observer == nullptr) kit_record_enable(1);
 }
-
-int kit_record_frame_number() { return kit.frames_presented; }
 
 const uint16_t* kit_record_presented_frame() { return kit.frames_presented > 0 ? kit_front_settled() : nullptr; }
 const uint16_t* kit_record_back_buffer() {
@@ -131,41 +131,11 @@ const uint16_t* kit_record_back_buffer() {
     return kit_back_buffer;
 }
 
-uint32_t kit_record_rgb(uint16_t pixel) {
-    uint32_t r5 = pixel >> 11, g6 = (pixel >> 5) & 63, b5 = pixel & 31;
-    uint32_t r = (r5 << 3) | (r5 >> 2), g = (g6 << 2) | (g6 >> 4), b = (b5 << 3) | (b5 >> 2);
-    return (r << 16) | (g << 8) | b;
-}
+uint32_t kit_record_rgb(uint16_t pixel) { return host_rgb565_to_xrgb(pixel); }
 
 int kit_record_instance_key(char* out, int out_size) {
     return out_size > 0 ? kit_instance_key(out, static_cast<size_t>(out_size)) : -1;
 }
 
 int kit_record_window() { return kit.initialised ? kit.window : 0; }
-const char* kit_record_image_path(int handle) { return kit_picture_path_utf8(handle); }
-
-void kit_record_set_key(int dik_code, int down) {
-    if (dik_code > 0 && dik_code < 256) kit_test_keyboard()[dik_code] = down ? 1 : 0;
-}
-
-void kit_record_set_keys_down(const int* dik_codes, int count) {
-    char* keys = kit_test_keyboard();
-    std::memset(keys, 0, 256);
-    for (int i = 0; i < count; ++i) {
-        if (dik_codes[i] > 0 && dik_codes[i] < 256) keys[dik_codes[i]] = 1;
-    }
-}
-
-void kit_record_close_window() {
-    HostEvent event{};
-    event.type = HostEventCloseRequested;
-    event.window = kit.window;
-    kit_push_test_event(event);
-}
-
-void kit_record_set_focus(int focused) {
-    HostEvent event{};
-    event.type = focused ? HostEventFocusGained : HostEventFocusLost;
-    event.window = kit.window;
-    kit_push_test_event(event);
-}
+const char* kit_record_image_path(int handle) { return path_of(handle); }
