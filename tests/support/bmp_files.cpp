@@ -1,6 +1,5 @@
 #include "bmp_files.h"
 
-#include <bit>
 #include <cstddef>
 #include <vector>
 
@@ -22,11 +21,8 @@ int palette_index(uint32_t argb, int colours) {
 uint32_t pack(uint32_t argb, const uint32_t masks[3]) {
     uint32_t value = 0;
     for (int channel = 0; channel < 3; ++channel) {
-        if (masks[channel] == 0) continue;
-        const uint32_t component = (argb >> (16 - 8 * channel)) & 0xFF;
-        const int shift = std::countr_zero(masks[channel]);
-        const uint32_t top = masks[channel] >> shift;
-        value |= ((component * top + 127) / 255) << shift;
+        const uint32_t component = (argb >> (16 - 8 * channel)) & 0xFF;  // 0 or 255 in the test colours
+        if (component != 0) value |= masks[channel];
     }
     return value;
 }
@@ -63,9 +59,9 @@ void rle_row(Bytes& out, const std::vector<int>& row, bool four_bits) {
     }
 }
 
-}  // namespace
-
-Bytes make_bmp(int width, int height, const Pixels& pixels, const BmpLayout& layout) {
+// The pixels in the layout: palette layouts hold the test colours by their index, the others any colour in
+// 24 bits and the test colours in bit fields.
+Bytes bmp_file(const BmpLayout& layout, int width, int height, const Pixels& pixels) {
     const bool core = layout.header_size == 12;
     const int bits = layout.bits;
     const int palette_entries = palette_size(layout);
@@ -162,13 +158,19 @@ Bytes make_bmp(int width, int height, const Pixels& pixels, const BmpLayout& lay
     return out;
 }
 
+}  // namespace
+
+Bytes make_bmp(int width, int height, const Pixels& pixels) {
+    return bmp_file(BmpLayout{"24 bits", 24, 0, false, 40, {}}, width, height, pixels);
+}
+
 Bytes make_pattern_bmp(const BmpLayout& layout, int width, int height) {
     const int colours = layout.bits == 1 ? 2 : TestColourCount;
     Pixels pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels[static_cast<size_t>(y) * width + x] = test_colours[test_index(x, y, colours)];
-    return make_bmp(width, height, pixels, layout);
+    return bmp_file(layout, width, height, pixels);
 }
 
 Bytes make_rle_bmp_ending_at_once(int width, int height) {
