@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "files.h"
 
 namespace {
 
@@ -24,11 +24,6 @@ struct Rgb {
 };
 
 int luma(Rgb p) { return (p.r * 299 + p.g * 587 + p.b * 114) / 1000; }
-
-std::vector<uint8_t> read_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -144,12 +139,12 @@ void expect_size(const Expected& e, std::pair<int, int> size) {
 }
 
 TEST(BattlePictures, EveryPictureIsAPngOfTheSizeItsPlaceNeeds) {
-    for (const Expected& e : gorvane_pictures) expect_size(e, png_size(read_bytes(gorvane_dir + "/" + e.file)));
-    EXPECT_EQ(plain_bmp_size(read_bytes(gorvane_dir + "/bukiya.bmp")), std::make_pair(640, 480));
+    for (const Expected& e : gorvane_pictures) expect_size(e, png_size(read_file(gorvane_dir + "/" + e.file)));
+    EXPECT_EQ(plain_bmp_size(read_file(gorvane_dir + "/bukiya.bmp")), std::make_pair(640, 480));
 }
 
 TEST(PuzzlePictures, EveryPictureIsAPlain24BitBitmapOfItsSize) {
-    for (const Expected& e : tilvex_pictures) expect_size(e, plain_bmp_size(read_bytes(tilvex_dir + "/" + e.file)));
+    for (const Expected& e : tilvex_pictures) expect_size(e, plain_bmp_size(read_file(tilvex_dir + "/" + e.file)));
 }
 
 TEST(PictureFormat, BitmapsHoldTheRenderedPixelsRightWayUp) {

@@ -47,7 +47,7 @@ std::vector<Draw> SceneTest::run_handler(SceneHandler handler, const KeyHold& ke
 }
 
 void ActionsTest::SetUp() {
-    KitTest::SetUp();
+    LoadedGameTest::SetUp();
     start_battle();
 }
 

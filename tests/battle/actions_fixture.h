@@ -26,7 +26,7 @@ int status_display_index(const std::vector<Draw>& draws);
 // A seed after which the generator's next draw gives value modulo modulus.
 unsigned seed_giving(int modulus, int value);
 
-class SceneTest : public KitTest {
+class SceneTest : public LoadedGameTest {
   protected:
     // What a handler sees: this fixture's state and these hold counters.
     SceneContext context(const KeyHold& keys);

@@ -6,6 +6,7 @@
 #include "actions_fixture.h"
 #include "battle_data.h"
 #include "kit.h"
+#include "text.h"
 #include "winbase.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST(EnemyTableFill, EachRowGetsANameThatFitsAndKeepsItsPicture) {
         ASSERT_NE(std::memchr(name, '\0', sizeof table[row].name), nullptr);
         EXPECT_GT(std::strlen(name), 0u);
         EXPECT_LE(std::strlen(name), 16u);
-        EXPECT_TRUE(names.insert(utf8_of(name)).second) << "two rows named " << utf8_of(name);
+        EXPECT_TRUE(names.insert(sjis_to_utf8(name)).second) << "two rows named " << sjis_to_utf8(name);
         EXPECT_EQ(table[row].picture, 1234) << "the pictures are loaded afterwards";
     }
 }
@@ -115,8 +116,8 @@ class EnemyTable : public ActionsTest {
 TEST_F(EnemyTable, EveryRowsPictureIsTheFileNamedAfterIt) {
     for (int row = 0; row < EnemyCount; ++row) {
         SCOPED_TRACE(row);
-        const std::string file = "image\\" + utf8_of(enemy_table[row].name) + ".btr";
-        EXPECT_EQ(utf8_of(enemy_picture_paths[row]), file);
+        const std::string file = "image\\" + sjis_to_utf8(enemy_table[row].name) + ".btr";
+        EXPECT_EQ(sjis_to_utf8(enemy_picture_paths[row]), file);
         take_pending_draws();
         kit_draw_image(0, 0, enemy_table[row].picture, 1);
         EXPECT_EQ(take_pending_draws(), std::vector<Draw>{picture(0, 0, file)}) << "the picture loaded at start-up";
@@ -131,7 +132,7 @@ TEST_F(EnemyTable, AGamesFourBattlesMeetRowsZeroToThreeInOrder) {
     for (int row = 0; row < BattlesPerGame; ++row) {
         SCOPED_TRACE(row);
         const EnemySpec& enemy = enemy_table[row];
-        const std::string name = utf8_of(enemy.name);
+        const std::string name = sjis_to_utf8(enemy.name);
         frame(KeyHold{}.pressed(KeyZ));
         ASSERT_EQ(scene, SceneBattleSetup);
         frame();
@@ -159,9 +160,9 @@ TEST_F(EnemyTable, AGamesFourBattlesMeetRowsZeroToThreeInOrder) {
     }
     EXPECT_EQ(scene, SceneCleared) << "rows 4 to 6 are never fought";
     // The first and the last demon lord of a game.
-    EXPECT_EQ(utf8_of(enemy_table[0].name), "マモン");
+    EXPECT_EQ(sjis_to_utf8(enemy_table[0].name), "マモン");
     EXPECT_EQ(enemy_table[0].max_hp, 100);
-    EXPECT_EQ(utf8_of(enemy_table[3].name), "アスタロト");
+    EXPECT_EQ(sjis_to_utf8(enemy_table[3].name), "アスタロト");
     EXPECT_EQ(enemy_table[3].max_hp, 600);
 }
 
@@ -228,7 +229,7 @@ TEST_F(BattleSetup, LoadsTheRowAndTheHeroAndDrawsOnlyTheBackground) {
     const std::vector<Draw> draws = run_handler(scene_battle_setup);
 
     EXPECT_EQ(scene, SceneEncounter);
-    EXPECT_EQ(utf8_of(battle.enemy_name), "アスモデウス");
+    EXPECT_EQ(sjis_to_utf8(battle.enemy_name), "アスモデウス");
     EXPECT_EQ(battle.enemy_hp, 400);
     EXPECT_EQ(battle.enemy_attack, 70);
     EXPECT_EQ(battle.enemy_defence, 20);

@@ -1,12 +1,11 @@
 #include "battle_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 
-#include "host.h"
+#include "bmp_files.h"
+#include "files.h"
+#include "gorvane_pictures.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "kit_record.h"
@@ -14,62 +13,6 @@
 #include "winbase.h"
 
 namespace {
-const char* const picture_files[] = {
-    "opening.btr",
-    "HOW_TO_PLAY.btr",
-    "HOW_TO_PLAY_2.btr",
-    "interval_b.btr",
-    "battle_back.btr",
-    "コマンド＿基本.btr",
-    "コマンド＿魔法１.btr",
-    "コマンド＿魔法２.btr",
-    "CLIAR.btr",
-    "GAMEOVER.btr",
-    "毒.btr",
-    "麻痺.btr",
-    "眠り.btr",
-    "yazirushi.btr",
-    "yazirushi_ue.btr",
-    "マモン.btr",
-    "ベルフェゴール.btr",
-    "アスモデウス.btr",
-    "アスタロト.btr",
-    "ベルゼブル.btr",
-    "リヴァイアサン.btr",
-    "サタン.btr",
-    "bukiya.bmp",
-    "kyoukai.btr",
-    "kyoukai_b.btr",
-};
-
-void put_le(std::string& bytes, unsigned value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// A 2x2 24-bit BMP of one colour, never black (black is transparent).
-void write_picture(const std::filesystem::path& path, unsigned char shade) {
-    std::string bytes = "BM";
-    const unsigned row_size = 8;  // 2 pixels of 3 bytes, padded to 4
-    put_le(bytes, 54 + 2 * row_size, 4);
-    put_le(bytes, 0, 4);
-    put_le(bytes, 54, 4);
-    put_le(bytes, 40, 4);
-    put_le(bytes, 2, 4);
-    put_le(bytes, 2, 4);
-    put_le(bytes, 1, 2);
-    put_le(bytes, 24, 2);
-    for (int i = 0; i < 6; ++i) put_le(bytes, 0, 4);
-    for (int row = 0; row < 2; ++row) {
-        for (int x = 0; x < 2; ++x) {
-            bytes.push_back(static_cast<char>(shade));
-            bytes.push_back(static_cast<char>(0x80));
-            bytes.push_back(static_cast<char>(0x40));
-        }
-        bytes.append(2, '\0');
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 int sleeps = 0;
 unsigned slept_ms = 0;
 int pending_at_sleep = -1;
@@ -159,12 +102,6 @@ void close_window() {
     headless_push_event(close);
 }
 
-std::string utf8_of(const char* sjis) {
-    char out[256];
-    host_sjis_to_utf8(sjis, std::strlen(sjis), out, sizeof out);
-    return out;
-}
-
 int sleep_calls() { return sleeps; }
 unsigned sleep_total_ms() { return slept_ms; }
 int draws_before_last_sleep() { return pending_at_sleep; }
@@ -177,22 +114,17 @@ void replace_picture(const char* target, const char* source) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-void GameFolderTest::SetUp() {
-    previous_folder = std::filesystem::current_path();
-    char pattern[] = "/tmp/gorvane-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    std::filesystem::create_directory(folder / "image");
-    unsigned char shade = 0x10;
-    for (const char* name : picture_files) {
-        write_picture(folder / "image" / std::filesystem::path(name), shade);
-        shade = static_cast<unsigned char>(shade + 8);
-    }
-    std::filesystem::current_path(folder);
+GameFolderTest::GameFolderTest() : KitFolderTest("gorvane-test") {}
 
-    headless_reset();
+void GameFolderTest::SetUp() {
+    KitFolderTest::SetUp();
     std::memset(keys_held, 0, sizeof keys_held);
-    kit_record_reset();
+    // 2x2, a shade of its own for each, never black (black is transparent).
+    uint32_t shade = 0x10;
+    for (const std::string& name : gorvane_picture_names()) {
+        write_file(folder / "image" / name, make_bmp(2, 2, solid(2, 2, 0x408000 | shade)));
+        shade += 8;
+    }
     kit_record_enable(1);
     crt_srand(1);
     sleeps = 0;
@@ -203,25 +135,14 @@ void GameFolderTest::SetUp() {
 
 void GameFolderTest::TearDown() {
     winbase_set_sleep_function(nullptr);
-    kit_record_reset();
-    std::filesystem::current_path(previous_folder);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    KitFolderTest::TearDown();
 }
 
-void KitTest::SetUp() {
+void LoadedGameTest::SetUp() {
     GameFolderTest::SetUp();
-    ASSERT_EQ(ChangeWindowMode(1), 0);
-    ASSERT_EQ(kit_set_window_title("Gorvane"), 0);
-    ASSERT_EQ(kit_init(), 0);
+    ASSERT_NO_FATAL_FAILURE(start_kit("Gorvane"));
     load_pictures_and_tables(&images, enemy_table, &text_colour);
-    kit_set_draw_target(KitDrawTargetBack);
     kit_record_clear_pending();
-}
-
-void KitTest::TearDown() {
-    kit_shutdown();
-    GameFolderTest::TearDown();
 }
 
 GameRun run_frames(const std::vector<std::vector<int>>& keys, int frame_limit, const std::function<int()>& body) {

@@ -2,14 +2,12 @@
 // the game reads, the headless host, the kit's draw records, and a scripted run of the real WinMain.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "battle_types.h"
+#include "kit_folder_test.h"
 
 // One draw as the kit recorded it: pictures by the path they were loaded from (backslashes kept),
 // texts as drawn, both in UTF-8.
@@ -52,9 +50,6 @@ void hold_keys(const std::vector<int>& dik_codes);
 // As if the user closed the kit's window: the next kit_process_messages returns -1.
 void close_window();
 
-// Shift-JIS bytes as UTF-8.
-std::string utf8_of(const char* sjis);
-
 // Sleep calls since the fixture began (the real wait is replaced), and how many draws were pending
 // when the last one came.
 int sleep_calls();
@@ -66,25 +61,20 @@ uint32_t back_buffer_pixel(int x, int y);
 // Copies one picture file of the working folder over another (names below image/, UTF-8).
 void replace_picture(const char* target, const char* source);
 
-// A fresh process as far as the game can tell: pictures in a working folder of their own, a new
-// headless host and kit, an unseeded generator and a counting Sleep.
-class GameFolderTest : public ::testing::Test {
+// A fresh process as far as the game can tell: a tiny picture under every path the game reads, in a
+// working folder of their own, a new headless host and kit, an unseeded generator and a counting Sleep.
+class GameFolderTest : public KitFolderTest {
   protected:
+    GameFolderTest();
     void SetUp() override;
     void TearDown() override;
-
-    std::filesystem::path folder;
-
-  private:
-    std::filesystem::path previous_folder;
 };
 
 // Also starts the kit and loads the pictures and the enemy table as the program's start-up does,
 // for tests that call handlers themselves.
-class KitTest : public GameFolderTest {
+class LoadedGameTest : public GameFolderTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     GameImages images{};
     EnemySpec enemy_table[EnemyCount] = {};

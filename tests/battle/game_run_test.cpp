@@ -155,7 +155,7 @@ TEST_F(GameRunTest, AKitThatCannotStartEndsWithMinusOneAndNothingElse) {
 }
 
 // The frame loop over a state of the test's own, with the real handler table.
-class FrameLoopTest : public KitTest {
+class FrameLoopTest : public LoadedGameTest {
   protected:
     GameRun run(const std::vector<std::vector<int>>& keys) {
         const SceneContext context{&scene, &menu_cursor, key_hold, text_colour, &images, &hero, enemy_table, &battle};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp_writer.h"
+#include "bmp_files.h"
 #include "host.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST(BmpReader, DecodesEveryLayoutToTheSamePicture) {
     for (const BmpLayout& layout : good_layouts) {
         for (const auto& [width, height] : {std::pair{13, 7}, std::pair{1, 1}, std::pair{40, 3}}) {
             SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(width) + "x" + std::to_string(height));
-            const Decoded picture = decode(write_bmp(layout, width, height));
+            const Decoded picture = decode(make_pattern_bmp(layout, width, height));
             ASSERT_TRUE(picture.ok);
             ASSERT_EQ(picture.width, width);
             ASSERT_EQ(picture.height, height);
@@ -87,7 +87,7 @@ TEST(BmpReader, DecodesEveryLayoutToTheSamePicture) {
 TEST(BmpReader, ScalesNarrowChannelsToFullRange) {
     // 5-5-5: 31 is full, 16 is just over half.
     BmpLayout layout{"16", 16, 0, false, 40, {}};
-    std::vector<uint8_t> file = write_bmp(layout, 1, 1);
+    std::vector<uint8_t> file = make_pattern_bmp(layout, 1, 1);
     put16(file, read_header(file).pixel_offset, (31u << 10) | (16u << 5) | 1u);
     const Decoded picture = decode(file);
     ASSERT_TRUE(picture.ok);
@@ -97,7 +97,7 @@ TEST(BmpReader, ScalesNarrowChannelsToFullRange) {
 // RLE escapes written by hand: a jump leaves pixels at palette entry 0, literal stretches are padded.
 TEST(BmpReader, FollowsRleEscapes) {
     BmpLayout layout{"RLE8", 8, 1, false, 40, {}};
-    std::vector<uint8_t> file = write_bmp(layout, 6, 3);
+    std::vector<uint8_t> file = make_pattern_bmp(layout, 6, 3);
     file.resize(read_header(file).pixel_offset);
     const uint8_t stream[] = {2, 1,              // bottom row: two of colour 1
                               0, 2, 1, 1,        // jump right 1, up 1
@@ -117,7 +117,7 @@ TEST(BmpReader, FollowsRleEscapes) {
     EXPECT_EQ(picture.pixels, expected);
 
     BmpLayout layout4{"RLE4", 4, 2, false, 40, {}};
-    file = write_bmp(layout4, 8, 1);
+    file = make_pattern_bmp(layout4, 8, 1);
     file.resize(read_header(file).pixel_offset);
     const uint8_t stream4[] = {3, 0x12, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1};  // run 1 2 1, padded literal 3 to 7
     file.insert(file.end(), std::begin(stream4), std::end(stream4));
@@ -130,7 +130,7 @@ TEST(BmpReader, FollowsRleEscapes) {
 // A 2x1 picture, black then red, with the given alpha bytes (32 bits) or pixels (16 bits), and the alpha
 // mask a header of 56 bytes or more holds.
 std::vector<uint8_t> two_pixels(const BmpLayout& layout, uint32_t header_alpha_mask, std::vector<uint32_t> values) {
-    std::vector<uint8_t> file = write_bmp(layout, 2, 1);
+    std::vector<uint8_t> file = make_pattern_bmp(layout, 2, 1);
     if (layout.header_size >= 56) put32(file, 14 + 52, header_alpha_mask);
     const size_t at = read_header(file).pixel_offset;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -144,7 +144,7 @@ std::vector<uint8_t> two_pixels(const BmpLayout& layout, uint32_t header_alpha_m
 
 // Bit fields after a 40-byte header with a fourth mask, for alpha, after the three.
 std::vector<uint8_t> alpha_bit_fields(uint8_t first_alpha) {
-    std::vector<uint8_t> file = write_bmp(BmpLayout{"32", 32, 3, false, 40, {0xFF0000, 0xFF00, 0xFF}}, 2, 1);
+    std::vector<uint8_t> file = make_pattern_bmp(BmpLayout{"32", 32, 3, false, 40, {0xFF0000, 0xFF00, 0xFF}}, 2, 1);
     put32(file, 30, 6);
     const uint8_t alpha_mask[4] = {0, 0, 0, 0xFF};
     file.insert(file.begin() + 14 + 40 + 12, std::begin(alpha_mask), std::end(alpha_mask));
@@ -211,7 +211,7 @@ std::vector<uint32_t> decode_with_sdl_image(const std::vector<uint8_t>& file) {
 TEST(BmpReader, HostImageDecodeGivesThePixelsSdlImageGave) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     for (const BmpLayout& layout : good_layouts)
-        if (layout.bits != 16) files.emplace_back(layout.name, write_bmp(layout, 13, 7));
+        if (layout.bits != 16) files.emplace_back(layout.name, make_pattern_bmp(layout, 13, 7));
     for (const AlphaCase& c : alpha_cases())
         if (c.file[28] != 16) files.emplace_back(c.name, c.file);
     for (const auto& [name, file] : files) {
@@ -313,7 +313,7 @@ const BadBmp bad_files[] = {
 TEST(BmpReader, RefusesBadFiles) {
     for (const BadBmp& bad : bad_files) {
         SCOPED_TRACE(bad.name);
-        std::vector<uint8_t> file = write_bmp(bad.layout, 13, 3);
+        std::vector<uint8_t> file = make_pattern_bmp(bad.layout, 13, 3);
         bad.spoil(file, read_header(file));
         // A copy of exactly the bad bytes, so a read past the end shows under the sanitizers.
         std::vector<uint8_t> exact(file.begin(), file.end());
@@ -342,7 +342,7 @@ TEST(BmpReader, RefusesSizesBeyondItsLimitsFromTheHeaderAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
-        const std::vector<uint8_t> file = write_rle_ending_at_once(c.width, c.height);
+        const std::vector<uint8_t> file = make_rle_bmp_ending_at_once(c.width, c.height);
         HostBmp bmp;
         const char* reason = nullptr;
         EXPECT_EQ(host_bmp_read(file.data(), file.size(), c.max_side, c.max_bytes, &bmp, &reason),

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "host.h"
+#include "pictures.h"
 
 namespace {
 constexpr int big_side = 4096;
@@ -43,14 +45,7 @@ std::vector<unsigned char> encode(Saver saver) {
 
 // Uncompressed true-colour TGA, rows stored top first.
 std::vector<unsigned char> sample_tga() {
-    std::vector<unsigned char> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, 0x28};
-    for (uint32_t pixel : sample_pixels) {
-        file.push_back(pixel & 0xff);
-        file.push_back((pixel >> 8) & 0xff);
-        file.push_back((pixel >> 16) & 0xff);
-        file.push_back(pixel >> 24);
-    }
-    return file;
+    return make_tga(3, 2, Pixels(std::begin(sample_pixels), std::end(sample_pixels)), false);
 }
 
 bool close_to(uint32_t a, uint32_t b, int tolerance) {

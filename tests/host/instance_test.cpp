@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "files.h"
 #include "host.h"
 
 namespace {
@@ -64,9 +66,8 @@ void stop(pid_t child) {
 class InstanceLock : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/instance_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        scratch.emplace("instance_test");
+        root = scratch->path();
         session = root / "session";
         temporary = root / "tmp";
         fs::create_directory(session);
@@ -81,7 +82,7 @@ class InstanceLock : public ::testing::Test {
         unsetenv("TMPDIR");
         std::error_code ignored;
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(root, ignored);
+        scratch.reset();
     }
     // The lock files in a folder.
     static int lock_files_in(const fs::path& folder) {
@@ -100,6 +101,7 @@ class InstanceLock : public ::testing::Test {
         EXPECT_GE(acquire_in_child(key), 0);
     }
 
+    std::optional<ScratchFolder> scratch;
     fs::path root, session, temporary, fallback;
 };
 
@@ -172,7 +174,7 @@ TEST_F(InstanceLock, AFallbackFolderNameTakenByOthersIsPassedOver) {
              fs::create_directory(elsewhere);
              fs::create_directory_symlink(elsewhere, at);
          }},
-        {"a plain file", [](const fs::path& at, const fs::path&) { std::fclose(std::fopen(at.c_str(), "w")); }},
+        {"a plain file", [](const fs::path& at, const fs::path&) { write_text_file(at, ""); }},
         {"writable by others",
          [](const fs::path& at, const fs::path&) {
              fs::create_directory(at);
@@ -211,7 +213,7 @@ TEST_F(InstanceLock, WithNoFolderToHoldItNoLockIsTakenAndTheReasonSaysWhy) {
     setenv("TMPDIR", temporary.c_str(), 1);
     for (int n = 0; n < 8; ++n) {
         const fs::path name = n == 0 ? fallback : fs::path(fallback.string() + "." + std::to_string(n));
-        std::fclose(std::fopen(name.c_str(), "w"));
+        write_text_file(name, "");
     }
     char short_reason[16];
     EXPECT_EQ(host_instance_acquire("Gorvane", short_reason, sizeof short_reason), HostInstanceUnavailable);

@@ -1,11 +1,13 @@
 // The archive reader over archives in memory.
+#include <gtest/gtest.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "kit_archive.h"
-#include "kit_fixture.h"
+#include "text.h"
+#include "zip_files.h"
 
 namespace {
 

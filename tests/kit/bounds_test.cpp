@@ -1,35 +1,25 @@
 // Pictures that would take more memory than a game has, alone or together: each is a failed load with its
 // line in the log, and the game plays on with what it holds.
-#include <iconv.h>
-
 #include <string>
 #include <vector>
 
+#include "files.h"
+#include "gorvane_pictures.h"
+#include "hostile_pictures.h"
 #include "kit.h"
 #include "kit_fixture.h"
 #include "kit_internal.h"
 #include "kit_record.h"
+#include "pictures.h"
+#include "text.h"
 
 namespace {
 
-using BoundsTest = KitTest;
+using BoundsTest = StartedKitTest;
 
 const std::string too_many_runs = "too many runs of pixels: more than the 32 MiB a picture may hold";
 const std::string no_room = "no room left in the 128 MiB all pictures may hold";
 const uint32_t white = 0xffffffff, half_white = 0x80ffffff, grey = 0xff808080;
-
-std::string to_sjis(const std::string& utf8_text) {
-    iconv_t convert = iconv_open("CP932", "UTF-8");
-    std::string out(utf8_text.size() * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8_text.data());
-    size_t in_left = utf8_text.size();
-    char* at = out.data();
-    size_t out_left = out.size();
-    iconv(convert, &in, &in_left, &at, &out_left);
-    iconv_close(convert);
-    out.resize(out.size() - out_left);
-    return out;
-}
 
 bool logged(const std::string& log, const std::string& line) { return log.find(line + "\n") != std::string::npos; }
 
@@ -98,7 +88,7 @@ TEST_F(BoundsTest, EveryPictureOfGorvaneHostileAtOnce) {
     size_t plain_bytes = 0;  // what one plain picture holds, once one is held
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        const std::string path = to_sjis("image\\" + names[i]);
+        const std::string path = utf8_to_sjis("image\\" + names[i]);
         const bool every_frame = i >= 22;  // the shop's and the church's, loaded, drawn and freed
         const size_t room = kit_picture_budget_left();
         const int result = every_frame ? kit_load_and_draw_image(0, 0, path.c_str(), 1) : load(path.c_str());

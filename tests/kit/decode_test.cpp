@@ -1,11 +1,13 @@
 // The kit's decoding: its own formats (DDS, "BGRA"), and the host's checks that keep cut or lying files from
 // a decoder, as the kit reports them.
-#include <cstring>
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "bmp_files.h"
 #include "kit_decode.h"
-#include "kit_fixture.h"
 #include "kit_internal.h"
+#include "pictures.h"
 
 namespace {
 
@@ -61,17 +63,13 @@ TEST(KitDecode, DdsMasksOfOtherWidthsAreWidenedToEightBits) {
     // 16-bit 5-6-5 without alpha: one white, one pure green, one mid red.
     Bytes dds = make_dds_rgba(3, 1, {});
     dds.resize(128);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&dds[at], &v, 4); };
-    put32(80, 0x40);  // RGB, no alpha
-    put32(88, 16);
-    put32(92, 0xf800);
-    put32(96, 0x07e0);
-    put32(100, 0x001f);
-    put32(104, 0);
-    for (uint16_t p : {uint16_t{0xffff}, uint16_t{0x07e0}, uint16_t{0x8000}}) {
-        dds.push_back(static_cast<unsigned char>(p));
-        dds.push_back(static_cast<unsigned char>(p >> 8));
-    }
+    put32(dds, 80, 0x40);  // RGB, no alpha
+    put32(dds, 88, 16);
+    put32(dds, 92, 0xf800);
+    put32(dds, 96, 0x07e0);
+    put32(dds, 100, 0x001f);
+    put32(dds, 104, 0);
+    for (uint32_t p : {0xffff, 0x07e0, 0x8000}) append16(dds, p);
     int w = 0, h = 0;
     EXPECT_EQ(decode_pixels(dds, &w, &h), (Pixels{0xffffffff, 0xff00ff00, 0xff830000}));  // 16 of 31 is 131 of 255
 }
@@ -192,7 +190,7 @@ TEST(KitDecode, EveryCutFileOfEachFormatFails) {
 }
 
 Bytes with_le32(Bytes bytes, size_t at, uint32_t value) {
-    std::memcpy(&bytes[at], &value, 4);
+    put32(bytes, at, value);
     return bytes;
 }
 

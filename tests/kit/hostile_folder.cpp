@@ -1,7 +1,7 @@
-// hostile_folder FOLDER: a folder where every picture Gorvane loads is hostile (see picture_files.h).
+// hostile_folder FOLDER: a folder where every picture Gorvane loads is hostile (see hostile_pictures.h).
 #include <cstdio>
 
-#include "picture_files.h"
+#include "hostile_pictures.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

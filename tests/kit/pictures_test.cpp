@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "bmp_files.h"
+#include "files.h"
 #include "host.h"
 #include "kit.h"
 #include "kit_fixture.h"
 #include "kit_record.h"
+#include "pictures.h"
+#include "text.h"
+#include "zip_files.h"
 
 namespace {
 
@@ -21,7 +26,7 @@ namespace {
 const Pixels quad = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
 const uint16_t quad565[4] = {0xf800, 0x07e0, 0x001f, 0xffff};
 
-using PictureTest = KitTest;
+using PictureTest = StartedKitTest;
 
 int count_lit(const uint16_t* screen) {
     int lit = 0;

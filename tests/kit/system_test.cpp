@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "kit_fixture.h"
 #include "kit_record.h"
+#include "pictures.h"
+#include "text.h"
 
 namespace {
 
@@ -190,7 +193,7 @@ TEST_F(KitStartTest, BadArgumentsAndCallsBeforeStartFail) {
     EXPECT_NE(log_text().find("draw target 0 is neither"), std::string::npos);
 }
 
-using KitScreenTest = KitTest;
+using KitScreenTest = StartedKitTest;
 
 TEST_F(KitScreenTest, PresentShowsTheBackBufferAndWaitsForTheVerticalBlank) {
     kit_clear_draw_target();
@@ -285,7 +288,7 @@ TEST_F(KitStartTest, TheFrontScreenIsTheTargetRightAfterStart) {
     EXPECT_GT(lit, 5);
 }
 
-using KitInputTest = KitTest;
+using KitInputTest = StartedKitTest;
 
 char key_state(int dik) {
     char keys[256];

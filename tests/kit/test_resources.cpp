@@ -1,5 +1,5 @@
 // The test program's resources: icon 101, a small PNG.
-#include "kit_fixture.h"
+#include "pictures.h"
 #include "resources.h"
 
 namespace {

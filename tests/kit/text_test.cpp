@@ -8,10 +8,11 @@
 #include "kit.h"
 #include "kit_fixture.h"
 #include "kit_record.h"
+#include "text.h"
 
 namespace {
 
-using TextTest = KitTest;
+using TextTest = StartedKitTest;
 
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive

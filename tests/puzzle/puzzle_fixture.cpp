@@ -1,14 +1,12 @@
 #include "puzzle_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <optional>
 
+#include "bmp_files.h"
+#include "files.h"
 #include "fresh_process.h"
 #include "host_headless.h"
 #include "win32_testing.h"
@@ -33,9 +31,9 @@ namespace {
 struct Picture {
     int width;
     int height;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 
-    Picture(int w, int h, uint32_t colour) : width(w), height(h), pixels(static_cast<size_t>(w * h), colour) {}
+    Picture(int w, int h, uint32_t colour) : width(w), height(h), pixels(solid(w, h, colour)) {}
     void fill(int x, int y, int w, int h, uint32_t colour) {
         for (int row = y; row < y + h; row++) {
             for (int column = x; column < x + w; column++) {
@@ -45,42 +43,8 @@ struct Picture {
     }
 };
 
-void write_bmp(const std::string& path, const Picture& picture) {
-    const int row_bytes = (picture.width * 3 + 3) / 4 * 4;
-    const uint32_t image_size = static_cast<uint32_t>(row_bytes * picture.height);
-    std::vector<unsigned char> file(54 + image_size, 0);
-    auto put32 = [&](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; i++) {
-            file[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-        }
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(picture.width));
-    put32(22, static_cast<uint32_t>(picture.height));
-    file[26] = 1;
-    file[28] = 24;
-    put32(34, image_size);
-    for (int row = 0; row < picture.height; row++) {
-        // Bottom row first.
-        unsigned char* out = &file[54 + static_cast<size_t>(row_bytes * (picture.height - 1 - row))];
-        for (int column = 0; column < picture.width; column++) {
-            const uint32_t colour = picture.pixels[static_cast<size_t>(row * picture.width + column)];
-            out[3 * column + 0] = static_cast<unsigned char>(colour);
-            out[3 * column + 1] = static_cast<unsigned char>(colour >> 8);
-            out[3 * column + 2] = static_cast<unsigned char>(colour >> 16);
-        }
-    }
-    FILE* stream = std::fopen(path.c_str(), "wb");
-    if (stream == nullptr) {
-        std::perror(path.c_str());
-        std::abort();
-    }
-    std::fwrite(file.data(), 1, file.size(), stream);
-    std::fclose(stream);
+void write_bmp(const std::filesystem::path& path, const Picture& picture) {
+    write_file(path, make_bmp(picture.width, picture.height, picture.pixels));
 }
 
 // Left half: the picture on white; right half: the same on black. The picture is a ring.
@@ -91,43 +55,34 @@ Picture two_pass_picture(int width, int height, uint32_t colour) {
     return picture;
 }
 
-void write_pictures(const std::string& folder) {
-    const std::string images = folder + "/Images/";
+void write_pictures(const std::filesystem::path& folder) {
+    const std::filesystem::path images = folder / "Images";
     std::filesystem::create_directories(images);
-    write_bmp(images + "title.bmp", Picture(720, 480, TitleColour));
-    write_bmp(images + "explanation.bmp", Picture(720, 480, ExplanationColour));
-    write_bmp(images + "explanationVS.bmp", Picture(720, 480, ExplanationVsColour));
-    write_bmp(images + "background_.bmp", Picture(720, 480, BackgroundColour));
-    write_bmp(images + "frame_.bmp", Picture(720, 49, FrameColour));
-    write_bmp(images + "cursor.bmp", two_pass_picture(72, 40, CursorColour));
-    write_bmp(images + "Wexlin.bmp", two_pass_picture(64, 48, IndicatorColour));
+    write_bmp(images / "title.bmp", Picture(720, 480, TitleColour));
+    write_bmp(images / "explanation.bmp", Picture(720, 480, ExplanationColour));
+    write_bmp(images / "explanationVS.bmp", Picture(720, 480, ExplanationVsColour));
+    write_bmp(images / "background_.bmp", Picture(720, 480, BackgroundColour));
+    write_bmp(images / "frame_.bmp", Picture(720, 49, FrameColour));
+    write_bmp(images / "cursor.bmp", two_pass_picture(72, 40, CursorColour));
+    write_bmp(images / "Wexlin.bmp", two_pass_picture(64, 48, IndicatorColour));
     const char* block_files[6] = {"Block_Grey.bmp",   "Block_Blue.bmp", "Block_Green.bmp",
                                   "Block_Purple.bmp", "Block_Red.bmp",  "Block_Yellow.bmp"};
     for (int colour = 0; colour < 6; colour++) {
-        write_bmp(images + block_files[colour], Picture(32, 32, block_colours[colour]));
+        write_bmp(images / block_files[colour], Picture(32, 32, block_colours[colour]));
     }
-    write_bmp(images + "block_GO.bmp", Picture(32, 32, DeadColour));
+    write_bmp(images / "block_GO.bmp", Picture(32, 32, DeadColour));
     Picture digits(200, 30, Black);
     for (int slot = 0; slot < 10; slot++) {
         digits.fill(20 * slot, 0, 18, 30, digit_colour((slot + 1) % 10));
     }
-    write_bmp(images + "number.bmp", digits);
+    write_bmp(images / "number.bmp", digits);
     // Dark left half, white right half: ANDed over the play screen.
     Picture game_over(128, 64, White);
     game_over.fill(0, 0, 64, 64, Black);
-    write_bmp(images + "GameOver.bmp", game_over);
+    write_bmp(images / "GameOver.bmp", game_over);
 }
 
-struct TestFolder {
-    std::string path;
-    ~TestFolder() {
-        if (!path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    }
-};
-TestFolder test_folder;
+std::optional<FreshWorkingFolder> test_folder;
 
 struct RunState {
     const std::function<void(HWND)>* body;
@@ -148,21 +103,10 @@ void idle_hook(void* context) {
 }  // namespace
 
 void enter_test_folder(bool with_pictures) {
-    if (!test_folder.path.empty()) {
-        std::filesystem::remove_all(test_folder.path);
-    }
-    char name[] = "/tmp/tilvex_test_XXXXXX";
-    if (mkdtemp(name) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    test_folder.path = name;
+    test_folder.reset();
+    test_folder.emplace("tilvex_test");
     if (with_pictures) {
-        write_pictures(test_folder.path);
-    }
-    if (chdir(name) != 0) {
-        std::perror("chdir");
-        std::abort();
+        write_pictures(test_folder->path());
     }
 }
 

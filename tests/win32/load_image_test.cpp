@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "bmp_writer.h"
+#include "bmp_files.h"
+#include "files.h"
 #include "win32.h"
 #include "win32_testing.h"
 
@@ -19,28 +18,20 @@ const BmpLayout rle8{"RLE8", 8, 1, false, 40, {}};
 class LoadImageTest : public ::testing::Test {
   protected:
     void SetUp() override { win32_reset(); }
-    void TearDown() override {
-        win32_reset();
-        std::remove(path.c_str());
-    }
-    void write(const std::vector<uint8_t>& bytes) { write_to(path, bytes); }
-    static void write_to(const std::string& to, const std::vector<uint8_t>& bytes) {
-        FILE* file = std::fopen(to.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    void TearDown() override { win32_reset(); }
+    void write(const Bytes& bytes) { write_file(path, bytes); }
     static HBITMAP load(const std::string& from) {
         return static_cast<HBITMAP>(LoadImageA(nullptr, from.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
     }
-    std::string path = testing::TempDir() + "win32_load_image_test_" + std::to_string(getpid()) + ".bmp";
+    const ScratchFolder scratch{"win32_load_image_test"};
+    const std::string path = scratch.path() / "picture.bmp";
 };
 
 TEST_F(LoadImageTest, LoadsAFileIntoABitmapOfItsSizeWithoutAlpha) {
     // 32 bits: the writer sets the fourth byte of every pixel, which the reader takes as alpha.
     for (const BmpLayout& layout : {bits8, BmpLayout{"32", 32, 0, false, 40, {}}}) {
         SCOPED_TRACE(layout.name);
-        write(write_bmp(layout, 13, 7));
+        write(make_pattern_bmp(layout, 13, 7));
         HBITMAP bitmap = load(path);
         ASSERT_NE(bitmap, nullptr);
         int w = 0, h = 0;
@@ -68,7 +59,7 @@ TEST_F(LoadImageTest, RefusesBitmapsOfMoreThan16MPixelsFromTheHeaderAlone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
-        write(write_rle_ending_at_once(c.width, c.height));
+        write(make_rle_bmp_ending_at_once(c.width, c.height));
         HBITMAP bitmap = load(path);
         EXPECT_EQ(bitmap != nullptr, c.accepted);
         if (bitmap != nullptr) {
@@ -79,11 +70,11 @@ TEST_F(LoadImageTest, RefusesBitmapsOfMoreThan16MPixelsFromTheHeaderAlone) {
 
 TEST_F(LoadImageTest, FailsWithNullAndKeepsNothing) {
     EXPECT_EQ(LoadImageA(nullptr, (path + ".missing").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
-    write(write_bmp(bits8, 13, 7));
+    write(make_pattern_bmp(bits8, 13, 7));
     EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, 0), nullptr);     // not from a file
     EXPECT_EQ(LoadImageA(nullptr, path.c_str(), 1, 0, 0, LR_LOADFROMFILE), nullptr);  // not a bitmap
     EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
-    std::vector<uint8_t> broken = write_bmp(rle8, 13, 3);
+    Bytes broken = make_pattern_bmp(rle8, 13, 3);
     broken.resize(broken.size() - 6);
     write(broken);
     EXPECT_EQ(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
@@ -93,7 +84,7 @@ TEST_F(LoadImageTest, FailsWithNullAndKeepsNothing) {
 // However many files are hostile, the bitmaps loaded from them take at most 32M pixels together; the
 // bitmaps the program makes itself are not counted, so its back buffer is never refused for them.
 TEST_F(LoadImageTest, BitmapsFromFilesShareOneBudget) {
-    write(write_rle_ending_at_once(4096, 4096));
+    write(make_rle_bmp_ending_at_once(4096, 4096));
     HBITMAP first = load(path);
     HBITMAP second = load(path);
     ASSERT_NE(first, nullptr);
@@ -103,7 +94,7 @@ TEST_F(LoadImageTest, BitmapsFromFilesShareOneBudget) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels[static_cast<size_t>(w) * h - 1], test_colours[0]);
     EXPECT_EQ(load(path), nullptr);
-    write(write_bmp(bits8, 2, 2));
+    write(make_pattern_bmp(bits8, 2, 2));
     EXPECT_EQ(load(path), nullptr);  // even a small one, once the budget is spent
 
     HDC dc = CreateCompatibleDC(nullptr);
@@ -125,7 +116,7 @@ TEST_F(LoadImageTest, RefusesWhatIsNotAPlainFileWithoutWaitingOrReading) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     // A good bitmap followed by more bytes than any bitmap file needs, as a sparse file.
-    write_to(huge, write_bmp(bits8, 2, 2));
+    write_file(huge, make_pattern_bmp(bits8, 2, 2));
     ASSERT_EQ(truncate(huge.c_str(), (off_t{65} << 20) + 1), 0);
     ASSERT_EQ(symlink((path + ".missing").c_str(), link.c_str()), 0);
     for (const std::string& bad : {fifo, folder, std::string("/dev/zero"), huge, link}) {
@@ -133,13 +124,11 @@ TEST_F(LoadImageTest, RefusesWhatIsNotAPlainFileWithoutWaitingOrReading) {
         EXPECT_EQ(load(bad), nullptr);
     }
     // A link to a plain file is that file.
-    write(write_bmp(bits8, 2, 2));
-    std::remove(link.c_str());
+    write(make_pattern_bmp(bits8, 2, 2));
+    ASSERT_EQ(unlink(link.c_str()), 0);
     ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
     EXPECT_NE(load(link), nullptr);
     EXPECT_EQ(win32_live_bitmaps(), 1);
-    for (const std::string& made : {fifo, huge, link}) std::remove(made.c_str());
-    rmdir(folder.c_str());
 }
 
 }  // namespace

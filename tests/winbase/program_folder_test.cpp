@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "files.h"
 
 namespace {
 
@@ -28,17 +28,11 @@ bool same_file(const std::string& a, const std::string& b) {
 // A scratch folder, and the working folder put back afterwards.
 class ProgramFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        start = current_folder();
-        char name[] = "/tmp/program_folder.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        scratch = name;
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(start.c_str()), 0);
-        std::filesystem::remove_all(scratch);
-    }
-    std::string start, scratch;
+    void SetUp() override { start = current_folder(); }
+    void TearDown() override { ASSERT_EQ(chdir(start.c_str()), 0); }
+    const ScratchFolder folder{"program_folder"};
+    const std::string scratch = folder.path();
+    std::string start;
 };
 
 TEST_F(ProgramFolder, EntersTheFolderThatHoldsTheProgram) {
@@ -63,7 +57,7 @@ TEST_F(ProgramFolder, EntersTheFolderThatHoldsTheProgram) {
 }
 
 TEST_F(ProgramFolder, AFolderThatCannotBeEnteredIsReportedAndChangesNothing) {
-    std::ofstream(scratch + "/plain") << "not a folder";
+    write_text_file(scratch + "/plain", "not a folder");
     const std::string too_long = scratch + "/" + std::string(PATH_MAX, 'a') + "/Gorvane";
     struct Case {
         std::string program, named, reason;

@@ -26,14 +26,27 @@ window=$(e2e_wait_window Gorvane 10)
 e2e_wait_for_text "$game/Log.txt" 'picture image\yazirushi_ue.btr: ' 10
 e2e_running "$pid" || e2e_fail "the program ended at start-up"
 
+# The shop and the church load a hostile picture in every frame, which makes a frame of a tenth of a second
+# or more: a key let go and pressed again within one frame is no new press to the game. Each key is held,
+# and let go, for several such frames.
+slow_keys() {
+  local key
+  for key in "$@"; do
+    e2e_key_down "$window" "$key"
+    sleep 0.4
+    e2e_key_up "$window" "$key"
+    sleep 0.4
+  done
+}
+
 e2e_key_down "$window" z  # the title reads the keyboard five times a second
 sleep 0.5
 e2e_key_up "$window" z
-e2e_key "$window" Left z
+slow_keys Left z
 e2e_wait_for_text "$game/Log.txt" 'picture image\bukiya.bmp: ' 10
-e2e_key "$window" z Right Right z
+slow_keys z Right Right z
 e2e_wait_for_text "$game/Log.txt" 'picture image\kyoukai.btr: ' 10
-e2e_key "$window" z
+slow_keys z
 e2e_wait_for_text "$game/Log.txt" 'picture image\kyoukai_b.btr: ' 10
 
 peak_kb=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status")

@@ -7,21 +7,18 @@
 //   3 draw bright:     red, green, blue
 //   4 the screens:     back or front target, clear, present
 //   5 load a picture file of up to 64x64 and draw it once kept and once loaded for the draw
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "files.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "kit_internal.h"
 #include "kit_picture.h"
+#include "pictures.h"
 #include "resources.h"
 
 extern const ProgramResource program_resources[] = {{0, nullptr, nullptr, 0}};
@@ -111,36 +108,21 @@ void screens(Reader& in) {
     if ((what & 8) != 0) kit_process_messages();
 }
 
-// The kit's files (its log, the pictures) live in a folder of their own; the fuzzer's own paths stay
-// relative to where it was started.
-char kit_folder[] = "/tmp/fuzz-kit-draw-XXXXXX";
-
-struct InKitFolder {
-    int previous = open(".", O_RDONLY | O_DIRECTORY);
-    bool entered = previous >= 0 && chdir(kit_folder) == 0;
-    ~InKitFolder() {
-        if (previous >= 0) {
-            if (fchdir(previous) != 0) std::abort();
-            close(previous);
-        }
-    }
-};
+// The kit's files (its log, the pictures) live in a folder of their own, removed when the fuzzer ends;
+// the fuzzer's own paths stay relative to where it was started.
+const ScratchFolder& kit_folder() {
+    static const ScratchFolder folder("fuzz-kit-draw");
+    return folder;
+}
 
 void load_and_draw(Reader& in) {
-    const uint32_t w = 1 + in.byte() % 64, h = 1 + in.byte() % 64;
+    const int w = static_cast<int>(1 + in.byte() % 64), h = static_cast<int>(1 + in.byte() % 64);
     const uint32_t seed = in.u16();
     const int x = in.i32(), y = in.i32();
-    std::vector<uint32_t> file(3 + w * h);
-    file[0] = 0x41524742;  // "BGRA"
-    file[1] = w;
-    file[2] = h;
-    fill_pattern(file.data() + 3, w * h, seed, (seed & 1) != 0);
-    InKitFolder here;
-    if (!here.entered) std::abort();
-    FILE* out = std::fopen("image/f.btr", "wb");
-    if (out == nullptr) return;
-    std::fwrite(file.data(), sizeof(uint32_t), file.size(), out);
-    std::fclose(out);
+    Pixels pixels(static_cast<size_t>(w) * h);
+    fill_pattern(pixels.data(), pixels.size(), seed, (seed & 1) != 0);
+    const WorkingFolder here(kit_folder().path());
+    write_file("image/f.btr", make_bgra(w, h, pixels));
     const int handle = kit_load_image("image\\f.btr", 0);
     kit_draw_image(x, y, handle, static_cast<int>(seed >> 1 & 1));
     kit_free_image(handle);
@@ -148,13 +130,8 @@ void load_and_draw(Reader& in) {
 }
 
 bool start_kit() {
-    if (mkdtemp(kit_folder) == nullptr) return false;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(kit_folder, ignored);
-    });
-    InKitFolder here;
-    if (!here.entered || mkdir("image", 0700) != 0) return false;
+    const WorkingFolder here(kit_folder().path());
+    if (mkdir("image", 0700) != 0) return false;
     headless_reset();
     kit_set_window_title("KitDrawFuzz");
     return kit_init() == 0;

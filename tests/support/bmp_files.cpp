@@ -1,34 +1,34 @@
-#include "bmp_writer.h"
+#include "bmp_files.h"
 
-#include <bit>
+#include <cstddef>
+#include <vector>
 
 const uint32_t test_colours[TestColourCount] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
                                                 0xFFFFFF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
 
 int test_index(int x, int y, int colours) { return (x + 2 * y + (x * y) / 3) % colours; }
 
-void put16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 namespace {
 
-uint32_t pack(uint32_t colour, const uint32_t masks[3]) {
+int palette_size(const BmpLayout& layout) { return layout.bits > 8 ? 0 : layout.bits == 1 ? 2 : TestColourCount; }
+
+int palette_index(uint32_t argb, int colours) {
+    for (int i = 0; i < colours; ++i)
+        if (test_colours[i] == (argb & 0xFFFFFF)) return i;
+    return 0;
+}
+
+uint32_t pack(uint32_t argb, const uint32_t masks[3]) {
     uint32_t value = 0;
     for (int channel = 0; channel < 3; ++channel) {
-        const uint32_t component = (colour >> (16 - 8 * channel)) & 0xFF;  // 0 or 255 in the test colours
+        const uint32_t component = (argb >> (16 - 8 * channel)) & 0xFF;  // 0 or 255 in the test colours
         if (component != 0) value |= masks[channel];
     }
     return value;
 }
 
 // RLE rows: repeated indices as runs, others as literal stretches of at least 3.
-void rle_row(std::vector<uint8_t>& out, const std::vector<int>& row, bool four_bits) {
+void rle_row(Bytes& out, const std::vector<int>& row, bool four_bits) {
     size_t x = 0;
     while (x < row.size()) {
         size_t run = 1;
@@ -59,18 +59,17 @@ void rle_row(std::vector<uint8_t>& out, const std::vector<int>& row, bool four_b
     }
 }
 
-}  // namespace
-
-std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
+// The pixels in the layout: palette layouts hold the test colours by their index, the others any colour in
+// 24 bits and the test colours in bit fields.
+Bytes bmp_file(const BmpLayout& layout, int width, int height, const Pixels& pixels) {
     const bool core = layout.header_size == 12;
     const int bits = layout.bits;
-    const int colours = bits == 1 ? 2 : TestColourCount;
-    const int palette_entries = bits <= 8 ? (bits == 1 ? 2 : TestColourCount) : 0;
+    const int palette_entries = palette_size(layout);
     const size_t entry_size = core ? 3 : 4;
     const size_t masks_after = (layout.compression == 3 && layout.header_size == 40) ? 12 : 0;
     const size_t palette_at = 14 + layout.header_size + masks_after;
     const size_t pixels_at = palette_at + palette_entries * entry_size;
-    std::vector<uint8_t> out(pixels_at, 0);
+    Bytes out(pixels_at, 0);
     out[0] = 'B';
     out[1] = 'M';
     put32(out, 10, static_cast<uint32_t>(pixels_at));
@@ -98,11 +97,12 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
         out[palette_at + i * entry_size + 1] = static_cast<uint8_t>(colour >> 8);
         out[palette_at + i * entry_size + 2] = static_cast<uint8_t>(colour >> 16);
     }
+    auto pixel = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
 
     if (layout.compression == 1 || layout.compression == 2) {
         for (int y = height - 1; y >= 0; --y) {
             std::vector<int> row;
-            for (int x = 0; x < width; ++x) row.push_back(test_index(x, y, colours));
+            for (int x = 0; x < width; ++x) row.push_back(palette_index(pixel(x, y), palette_entries));
             rle_row(out, row, layout.compression == 2);
             out.push_back(0);
             out.push_back(0);
@@ -125,10 +125,10 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
     const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     for (int file_row = 0; file_row < height; ++file_row) {
         const int y = layout.top_down ? file_row : height - 1 - file_row;
-        std::vector<uint8_t> row(stride, 0);
+        Bytes row(stride, 0);
         for (int x = 0; x < width; ++x) {
-            const int index = test_index(x, y, colours);
-            const uint32_t colour = test_colours[index];
+            const uint32_t colour = pixel(x, y);
+            const int index = palette_index(colour, palette_entries);
             switch (bits) {
                 case 1:
                     row[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
@@ -139,23 +139,17 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
                 case 8:
                     row[x] = static_cast<uint8_t>(index);
                     break;
-                case 16: {
-                    const uint32_t value = pack(colour, masks);
-                    row[2 * x] = static_cast<uint8_t>(value);
-                    row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+                case 16:
+                    put16(row, 2 * static_cast<size_t>(x), pack(colour, masks));
                     break;
-                }
                 case 24:
                     row[3 * x] = static_cast<uint8_t>(colour);
                     row[3 * x + 1] = static_cast<uint8_t>(colour >> 8);
                     row[3 * x + 2] = static_cast<uint8_t>(colour >> 16);
                     break;
-                default: {
-                    // Bits outside the masks (alpha) are set, and must be ignored.
-                    const uint32_t value = pack(colour, masks) | ~(masks[0] | masks[1] | masks[2]);
-                    for (int i = 0; i < 4; ++i) row[4 * x + i] = static_cast<uint8_t>(value >> (8 * i));
+                default:
+                    put32(row, 4 * static_cast<size_t>(x), pack(colour, masks) | ~(masks[0] | masks[1] | masks[2]));
                     break;
-                }
             }
         }
         out.insert(out.end(), row.begin(), row.end());
@@ -164,8 +158,23 @@ std::vector<uint8_t> write_bmp(const BmpLayout& layout, int width, int height) {
     return out;
 }
 
-std::vector<uint8_t> write_rle_ending_at_once(int width, int height) {
-    std::vector<uint8_t> file = write_bmp(BmpLayout{"RLE8", 8, 1, false, 40, {}}, 1, 1);
+}  // namespace
+
+Bytes make_bmp(int width, int height, const Pixels& pixels) {
+    return bmp_file(BmpLayout{"24 bits", 24, 0, false, 40, {}}, width, height, pixels);
+}
+
+Bytes make_pattern_bmp(const BmpLayout& layout, int width, int height) {
+    const int colours = layout.bits == 1 ? 2 : TestColourCount;
+    Pixels pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] = test_colours[test_index(x, y, colours)];
+    return bmp_file(layout, width, height, pixels);
+}
+
+Bytes make_rle_bmp_ending_at_once(int width, int height) {
+    Bytes file = make_pattern_bmp(BmpLayout{"RLE8", 8, 1, false, 40, {}}, 1, 1);
     file.resize(file[10] | (file[11] << 8));  // up to the pixels
     file.push_back(0);
     file.push_back(1);
