@@ -8,23 +8,53 @@
 
 namespace {
 
-enum PixelKind { Skipped, Opaque, Blended };
 enum LayerPixels { KeyedPixels, BlackPixels, WholePixels };
-
-PixelKind pixel_kind(uint32_t argb, uint8_t alpha, LayerPixels which) {
-    if (alpha == 0) return Skipped;
-    const bool black = (argb & 0x00ffffffu) == 0;
-    if ((which == KeyedPixels && black) || (which == BlackPixels && !black)) return Skipped;
-    return alpha == 255 ? Opaque : Blended;
-}
+enum PixelKind : uint8_t { Skipped, Opaque, Blended };
 
 inline uint16_t to565(uint32_t argb) {
     return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
-// Alpha of pixel i: the companion's where there is one, else the pixel's own.
-inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t i) {
-    return alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
+// The kind of each pixel of one row for a layer, with alpha from the companion where there is one. One
+// plain loop for each case, which the compiler turns into vector code.
+template <LayerPixels Which, bool Companion>
+void classify_row(const uint32_t* argb, const uint8_t* alpha, int w, uint8_t* kinds) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t a = Companion ? alpha[x] : argb[x] >> 24;
+        const uint32_t black = (argb[x] & 0x00ffffffu) == 0;
+        uint32_t kept = a != 0;
+        if (Which == KeyedPixels) kept &= black ^ 1u;
+        if (Which == BlackPixels) kept &= black;
+        kinds[x] = static_cast<uint8_t>(kept + (kept & (a != 255)));  // Skipped, Opaque or Blended
+    }
+}
+
+void classify(const uint32_t* argb, const uint8_t* alpha, int w, LayerPixels which, uint8_t* kinds) {
+    const bool companion = alpha != nullptr;
+    switch (which) {
+        case KeyedPixels:
+            return companion ? classify_row<KeyedPixels, true>(argb, alpha, w, kinds)
+                             : classify_row<KeyedPixels, false>(argb, alpha, w, kinds);
+        case BlackPixels:
+            return companion ? classify_row<BlackPixels, true>(argb, alpha, w, kinds)
+                             : classify_row<BlackPixels, false>(argb, alpha, w, kinds);
+        case WholePixels:
+            return companion ? classify_row<WholePixels, true>(argb, alpha, w, kinds)
+                             : classify_row<WholePixels, false>(argb, alpha, w, kinds);
+    }
+}
+
+// Where the run of pixels of one kind that starts at x ends, eight kinds compared at a time.
+inline int run_end(const uint8_t* kinds, int x, int w) {
+    const uint64_t same = 0x0101010101010101ull * kinds[x];
+    int end = x + 1;
+    for (; end + 8 <= w; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, kinds + end, 8);
+        if (word != same) return end + (__builtin_ctzll(word ^ same) >> 3);
+    }
+    while (end < w && kinds[end] == kinds[x]) ++end;
+    return end;
 }
 
 // KitOk while a layer counted so far may still be held, or why it may not.
@@ -44,6 +74,10 @@ int layer_fits(size_t span_count, size_t pixel_count, bool coloured, bool blende
     return KitFailed;
 }
 
+// The kinds of a row, one slot before the first left as Skipped so that a run's start is where a kind
+// differs from the one before it.
+uint8_t row_kinds[KitMaxPictureSide + 1];
+
 // Two passes: count the spans and their pixels, then fill them in. A layer of black pixels keeps no
 // colours. The count stops as soon as the layer may not be held, so a picture of millions of runs is
 // refused before it costs more.
@@ -51,65 +85,73 @@ int build_layer(const KitDecoded& decoded, const uint8_t* alpha, LayerPixels whi
                 const char** reason) {
     const int w = decoded.w, h = decoded.h;
     const bool coloured = which != BlackPixels;
+    if (w > KitMaxPictureSide) {
+        *reason = "width or height too large";
+        return KitFailed;
+    }
+    uint8_t* kinds = row_kinds + 1;
+    row_kinds[0] = Skipped;
     size_t span_count = 0, pixel_count = 0;
     bool blended = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
-            // Refused only when the layer no longer fits, which layer_fits tells.
-            if (kit_picture_budget_take(bytes) != 0) {
-                return layer_fits(span_count, pixel_count, coloured, blended, h, reason);
-            }
-            layer->bytes = bytes;
-            layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
-            layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
-            if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
-            if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
-            if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
-                (blended && layer->alpha == nullptr)) {
-                *reason = "out of memory";
-                return KitFailed;
-            }
+    for (int y = 0; y < h; ++y) {
+        const size_t row = size_t(y) * w;
+        classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, w, which, kinds);
+        uint32_t starts = 0, kept = 0, half = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t kind = kinds[x];
+            starts += static_cast<uint32_t>(kind != Skipped) & static_cast<uint32_t>(kind != kinds[x - 1]);
+            kept += kind != Skipped;
+            half += kind == Blended;
         }
-        span_count = pixel_count = 0;
-        for (int y = 0; y < h; ++y) {
-            if (pass == 1) {
-                layer->rows[y] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
-            }
-            const size_t row = size_t(y) * w;
-            int x = 0;
-            while (x < w) {
-                PixelKind kind = pixel_kind(decoded.argb[row + x], alpha_at(decoded, alpha, row + x), which);
-                int end = x + 1;
-                while (end < w &&
-                       pixel_kind(decoded.argb[row + end], alpha_at(decoded, alpha, row + end), which) == kind) {
-                    ++end;
+        span_count += starts;
+        pixel_count += kept;
+        blended = blended || half != 0;
+        if (layer_fits(span_count, pixel_count, coloured, blended, h, reason) != KitOk) return KitFailed;
+    }
+    const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
+    // Refused only when the layer no longer fits, which layer_fits tells.
+    if (kit_picture_budget_take(bytes) != 0) return layer_fits(span_count, pixel_count, coloured, blended, h, reason);
+    layer->bytes = bytes;
+    layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
+    layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
+    if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
+    if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
+    if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
+        (blended && layer->alpha == nullptr)) {
+        *reason = "out of memory";
+        return KitFailed;
+    }
+    size_t span = 0, pixel = 0;
+    for (int y = 0; y < h; ++y) {
+        layer->rows[y] = KitRowStart{static_cast<uint32_t>(span), static_cast<uint32_t>(pixel)};
+        const size_t row = size_t(y) * w;
+        const uint32_t* argb = decoded.argb + row;
+        const uint8_t* row_alpha = alpha != nullptr ? alpha + row : nullptr;
+        classify(argb, row_alpha, w, which, kinds);
+        for (int x = 0; x < w;) {
+            const int end = run_end(kinds, x, w);
+            if (kinds[x] != Skipped) {
+                const int length = end - x;
+                layer->spans[span++] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(length),
+                                               static_cast<uint8_t>(kinds[x] == Blended)};
+                if (coloured) {
+                    uint16_t* out = layer->pixels + pixel;
+                    for (int k = 0; k < length; ++k) out[k] = to565(argb[x + k]);
                 }
-                if (kind != Skipped) {
-                    if (pass == 1) {
-                        layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
-                                                           static_cast<uint8_t>(kind == Blended)};
-                        for (int k = x; k < end; ++k) {
-                            if (coloured) layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
-                            if (layer->alpha != nullptr) {
-                                layer->alpha[pixel_count + (k - x)] = alpha_at(decoded, alpha, row + k);
-                            }
-                        }
+                if (layer->alpha != nullptr) {
+                    uint8_t* out = layer->alpha + pixel;
+                    if (row_alpha != nullptr) {
+                        std::memcpy(out, row_alpha + x, size_t(length));
+                    } else {
+                        for (int k = 0; k < length; ++k) out[k] = static_cast<uint8_t>(argb[x + k] >> 24);
                     }
-                    if (kind == Blended) blended = true;
-                    ++span_count;
-                    pixel_count += size_t(end - x);
                 }
-                x = end;
+                pixel += size_t(length);
             }
-            if (pass == 0 && layer_fits(span_count, pixel_count, coloured, blended, h, reason) != KitOk) {
-                return KitFailed;
-            }
-        }
-        if (pass == 1) {
-            layer->rows[h] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
+            x = end;
         }
     }
+    layer->rows[h] = KitRowStart{static_cast<uint32_t>(span), static_cast<uint32_t>(pixel)};
     layer->solid = coloured && span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
     return KitOk;
 }
