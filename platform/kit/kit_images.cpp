@@ -198,7 +198,7 @@ int kit_free_image(int handle) {
 static int draw(int x, int y, int handle, int transparent) {
     const KitPicture* picture = kit_picture_at(handle);
     if (picture == nullptr || !kit.initialised) return -1;
-    kit_picture_draw(*picture, kit_target_for_writing(), x, y, transparent);
+    kit_frame_picture(*picture, x, y, transparent);
     return 0;
 }
 
@@ -221,7 +221,7 @@ int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
     };
     if (is_the(recent.picture.used, recent.path_sjis, recent.flag, recent.file, recent.companion)) {
         int result = kit.initialised ? 0 : -1;
-        if (result == 0) kit_picture_draw(recent.picture, kit_target_for_writing(), x, y, transparent);
+        if (result == 0) kit_frame_picture(recent.picture, x, y, transparent);
         if (kit_recording) kit_record_picture(x, y, -1, transparent, result, path);
         return result;
     }
@@ -241,7 +241,8 @@ int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
         }
         return result;
     }
-    // The picture leaves the handles and becomes the recent one.
+    // The picture leaves the handles and becomes the recent one, drawn first where its step waits.
+    kit_frame_settle();
     forget_recent();
     if (kept_path_fits) {
         recent.picture = pictures[handle];

@@ -295,11 +295,15 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_
         kit_picture_release(picture);
         return KitFailed;
     }
+    static uint64_t last_serial;
+    picture->serial = ++last_serial;
     picture->used = 1;
     return KitOk;
 }
 
 void kit_picture_release(KitPicture* picture) {
+    // A frame's steps may still wait to draw it.
+    if (picture->used) kit_frame_settle();
     release_layer(&picture->keyed);
     release_layer(&picture->black);
     release_layer(&picture->whole);
