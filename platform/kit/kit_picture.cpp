@@ -74,85 +74,151 @@ int layer_fits(size_t span_count, size_t pixel_count, bool coloured, bool blende
     return KitFailed;
 }
 
-// The kinds of a row, one slot before the first left as Skipped so that a run's start is where a kind
-// differs from the one before it.
-uint8_t row_kinds[KitMaxPictureSide + 1];
+// One layer being built: its pixels, the kinds of the current row (a slot before the first left Skipped,
+// so that a run starts where a kind differs from the one before it), and what it holds so far.
+struct LayerWork {
+    LayerPixels which;
+    KitPictureLayer* layer;
+    uint8_t* kinds;
+    size_t spans, pixels;
+    bool blended;
+    bool too_many;  // it is past what one picture may hold: counted no further
+};
 
-// Two passes: count the spans and their pixels, then fill them in. A layer of black pixels keeps no
-// colours. The count stops as soon as the layer may not be held, so a picture of millions of runs is
-// refused before it costs more.
-int build_layer(const KitDecoded& decoded, const uint8_t* alpha, LayerPixels which, KitPictureLayer* layer,
-                const char** reason) {
+uint8_t row_kinds[2][KitMaxPictureSide + 1];
+
+void count_row(LayerWork& work, int w) {
+    const uint8_t* kinds = work.kinds;
+    uint32_t starts = 0, kept = 0, half = 0;
+    for (int x = 0; x < w; ++x) {
+        const uint32_t kind = kinds[x];
+        starts += static_cast<uint32_t>(kind != Skipped) & static_cast<uint32_t>(kind != kinds[x - 1]);
+        kept += kind != Skipped;
+        half += kind == Blended;
+    }
+    work.spans += starts;
+    work.pixels += kept;
+    work.blended = work.blended || half != 0;
+}
+
+size_t bytes_of(const LayerWork& work, int h) {
+    const bool coloured = work.which != BlackPixels;
+    return kit_layer_bytes(work.spans, coloured ? work.pixels : 0, work.blended ? work.pixels : 0, h);
+}
+
+int fits(const LayerWork& work, int h, const char** reason) {
+    return layer_fits(work.spans, work.pixels, work.which != BlackPixels, work.blended, h, reason);
+}
+
+// Why a layer counted alone is refused, as the count of that layer by itself tells it, row by row.
+int first_refusal(const KitDecoded& decoded, const uint8_t* alpha, LayerWork work, const char** reason) {
+    work.spans = work.pixels = 0;
+    work.blended = false;
+    for (int y = 0; y < decoded.h; ++y) {
+        const size_t row = size_t(y) * decoded.w;
+        classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, decoded.w, work.which, work.kinds);
+        count_row(work, decoded.w);
+        if (fits(work, decoded.h, reason) != KitOk) return KitFailed;
+    }
+    return fits(work, decoded.h, reason);
+}
+
+// Takes the layer's bytes from the pictures' budget and allocates it.
+int allocate(LayerWork& work, int h, const char** reason) {
+    const size_t bytes = bytes_of(work, h);
+    // Refused only when the layer no longer fits, which fits tells.
+    if (kit_picture_budget_take(bytes) != 0) return fits(work, h, reason);
+    KitPictureLayer* layer = work.layer;
+    layer->bytes = bytes;
+    layer->spans = static_cast<KitSpan*>(std::malloc((work.spans > 0 ? work.spans : 1) * sizeof(KitSpan)));
+    layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
+    const bool coloured = work.which != BlackPixels;
+    if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((work.pixels > 0 ? work.pixels : 1) * 2));
+    if (work.blended) layer->alpha = static_cast<uint8_t*>(std::malloc(work.pixels));
+    if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
+        (work.blended && layer->alpha == nullptr)) {
+        *reason = "out of memory";
+        return KitFailed;
+    }
+    return KitOk;
+}
+
+// The row's spans and pixels, after those of the rows above (*span and *pixel count them).
+void fill_row(const LayerWork& work, const uint32_t* argb, const uint8_t* row_alpha, int w, size_t* span,
+              size_t* pixel) {
+    KitPictureLayer* layer = work.layer;
+    const uint8_t* kinds = work.kinds;
+    for (int x = 0; x < w;) {
+        const int end = run_end(kinds, x, w);
+        if (kinds[x] != Skipped) {
+            const int length = end - x;
+            layer->spans[(*span)++] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(length),
+                                              static_cast<uint8_t>(kinds[x] == Blended)};
+            if (layer->pixels != nullptr) {
+                uint16_t* out = layer->pixels + *pixel;
+                for (int k = 0; k < length; ++k) out[k] = to565(argb[x + k]);
+            }
+            if (layer->alpha != nullptr) {
+                uint8_t* out = layer->alpha + *pixel;
+                if (row_alpha != nullptr) {
+                    std::memcpy(out, row_alpha + x, size_t(length));
+                } else {
+                    for (int k = 0; k < length; ++k) out[k] = static_cast<uint8_t>(argb[x + k] >> 24);
+                }
+            }
+            *pixel += size_t(length);
+        }
+        x = end;
+    }
+}
+
+// One or two layers built side by side, each row read once a pass: count the spans and their pixels, then
+// fill them in. A layer of black pixels keeps no colours. The layers are refused as if built one after the
+// other: the first as soon as its count passes what it may hold (so a picture of millions of runs is refused
+// before it costs more), the second only once the first is held.
+int build_layers(const KitDecoded& decoded, const uint8_t* alpha, LayerWork* works, int count, const char** reason) {
     const int w = decoded.w, h = decoded.h;
-    const bool coloured = which != BlackPixels;
     if (w > KitMaxPictureSide) {
         *reason = "width or height too large";
         return KitFailed;
     }
-    uint8_t* kinds = row_kinds + 1;
-    row_kinds[0] = Skipped;
-    size_t span_count = 0, pixel_count = 0;
-    bool blended = false;
+    for (int i = 0; i < count; ++i) {
+        row_kinds[i][0] = Skipped;
+        works[i].kinds = row_kinds[i] + 1;
+    }
     for (int y = 0; y < h; ++y) {
         const size_t row = size_t(y) * w;
-        classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, w, which, kinds);
-        uint32_t starts = 0, kept = 0, half = 0;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t kind = kinds[x];
-            starts += static_cast<uint32_t>(kind != Skipped) & static_cast<uint32_t>(kind != kinds[x - 1]);
-            kept += kind != Skipped;
-            half += kind == Blended;
+        for (int i = 0; i < count; ++i) {
+            if (works[i].too_many) continue;
+            classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, w, works[i].which, works[i].kinds);
+            count_row(works[i], w);
+            works[i].too_many = bytes_of(works[i], h) > KitMaxPictureBytes;
         }
-        span_count += starts;
-        pixel_count += kept;
-        blended = blended || half != 0;
-        if (layer_fits(span_count, pixel_count, coloured, blended, h, reason) != KitOk) return KitFailed;
+        if (fits(works[0], h, reason) != KitOk) return KitFailed;
     }
-    const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
-    // Refused only when the layer no longer fits, which layer_fits tells.
-    if (kit_picture_budget_take(bytes) != 0) return layer_fits(span_count, pixel_count, coloured, blended, h, reason);
-    layer->bytes = bytes;
-    layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
-    layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
-    if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
-    if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
-    if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
-        (blended && layer->alpha == nullptr)) {
-        *reason = "out of memory";
-        return KitFailed;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (works[i].too_many || fits(works[i], h, reason) != KitOk)) {
+            return first_refusal(decoded, alpha, works[i], reason);
+        }
+        if (allocate(works[i], h, reason) != KitOk) return KitFailed;
     }
-    size_t span = 0, pixel = 0;
+    size_t spans[2] = {}, pixels[2] = {};
     for (int y = 0; y < h; ++y) {
-        layer->rows[y] = KitRowStart{static_cast<uint32_t>(span), static_cast<uint32_t>(pixel)};
         const size_t row = size_t(y) * w;
         const uint32_t* argb = decoded.argb + row;
         const uint8_t* row_alpha = alpha != nullptr ? alpha + row : nullptr;
-        classify(argb, row_alpha, w, which, kinds);
-        for (int x = 0; x < w;) {
-            const int end = run_end(kinds, x, w);
-            if (kinds[x] != Skipped) {
-                const int length = end - x;
-                layer->spans[span++] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(length),
-                                               static_cast<uint8_t>(kinds[x] == Blended)};
-                if (coloured) {
-                    uint16_t* out = layer->pixels + pixel;
-                    for (int k = 0; k < length; ++k) out[k] = to565(argb[x + k]);
-                }
-                if (layer->alpha != nullptr) {
-                    uint8_t* out = layer->alpha + pixel;
-                    if (row_alpha != nullptr) {
-                        std::memcpy(out, row_alpha + x, size_t(length));
-                    } else {
-                        for (int k = 0; k < length; ++k) out[k] = static_cast<uint8_t>(argb[x + k] >> 24);
-                    }
-                }
-                pixel += size_t(length);
-            }
-            x = end;
+        for (int i = 0; i < count; ++i) {
+            works[i].layer->rows[y] = KitRowStart{static_cast<uint32_t>(spans[i]), static_cast<uint32_t>(pixels[i])};
+            classify(argb, row_alpha, w, works[i].which, works[i].kinds);
+            fill_row(works[i], argb, row_alpha, w, &spans[i], &pixels[i]);
         }
     }
-    layer->rows[h] = KitRowStart{static_cast<uint32_t>(span), static_cast<uint32_t>(pixel)};
-    layer->solid = coloured && span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
+    for (int i = 0; i < count; ++i) {
+        const LayerWork& work = works[i];
+        work.layer->rows[h] = KitRowStart{static_cast<uint32_t>(spans[i]), static_cast<uint32_t>(pixels[i])};
+        work.layer->solid =
+            work.which != BlackPixels && work.spans == size_t(h) && work.pixels == size_t(w) * h && !work.blended;
+    }
     return KitOk;
 }
 
@@ -279,22 +345,24 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_
                       const char** reason) {
     picture->w = decoded.w;
     picture->h = decoded.h;
-    int result = KitOk;
+    LayerWork works[2] = {};
+    int count = 1;
     if (only_flag == 0) {
-        result = build_layer(decoded, alpha, WholePixels, &picture->whole, reason);
-        picture->has_whole = result == KitOk;
+        works[0] = LayerWork{WholePixels, &picture->whole, nullptr, 0, 0, false, false};
     } else {
-        result = build_layer(decoded, alpha, KeyedPixels, &picture->keyed, reason);
-        picture->has_keyed = result == KitOk;
-        if (result == KitOk && only_flag == KitPictureBothFlags) {
-            result = build_layer(decoded, alpha, BlackPixels, &picture->black, reason);
-            picture->has_black = result == KitOk;
+        works[0] = LayerWork{KeyedPixels, &picture->keyed, nullptr, 0, 0, false, false};
+        if (only_flag == KitPictureBothFlags) {
+            works[1] = LayerWork{BlackPixels, &picture->black, nullptr, 0, 0, false, false};
+            count = 2;
         }
     }
-    if (result != KitOk) {
+    if (build_layers(decoded, alpha, works, count, reason) != KitOk) {
         kit_picture_release(picture);
         return KitFailed;
     }
+    picture->has_whole = only_flag == 0;
+    picture->has_keyed = only_flag != 0;
+    picture->has_black = only_flag == KitPictureBothFlags;
     static uint64_t last_serial;
     picture->serial = ++last_serial;
     picture->used = 1;
