@@ -141,6 +141,10 @@ void KitLoadStartUpPictures(benchmark::State& state) {
     }
     state.counters["vs_sdl_image"] = kit_best / sdl_best;
     state.counters["sdl_image_ms"] = sdl_best * 1e-6;
+    // What the 22 pictures hold once loaded, in MiB.
+    kit_load_all();
+    state.counters["held_MiB"] = double(KitMaxHeldPictureBytes - kit_picture_budget_left()) / double(1 << 20);
+    kit_free_all();
 }
 
 // The kit's decoding alone, from the bytes in memory: what the format costs before anything is built.
