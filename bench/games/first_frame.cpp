@@ -4,6 +4,8 @@
 // windows shows a picture (anything but one flat colour), then stops it. The program is not changed in
 // any way: the X server's DAMAGE extension reports every drawing into the program's windows, and the
 // window's pixels are read back to tell a picture from a cleared window.
+// With BENCH_SLEEP_SHIM naming the sleep logger (sleep_log.cpp), preloaded into the program, a second
+// figure follows: the milliseconds of that time its main thread spent in sleeps it asked for.
 // Exits 1 when no picture shows within 20 s or the program ends first.
 #include <X11/Xatom.h>
 #include <X11/Xlibint.h>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -138,6 +141,23 @@ bool shows_picture(Display* display, Window window) {
     return varied;
 }
 
+// Milliseconds the thread `thread` slept between from_ms and to_ms, by the log sleep_log.cpp wrote.
+double slept_ms(const char* log_path, long thread, double from_ms, double to_ms) {
+    FILE* log = std::fopen(log_path, "r");
+    if (log == nullptr) return 0;
+    long tid = 0;
+    unsigned long long start = 0, end = 0;
+    double slept = 0;
+    while (std::fscanf(log, "%ld %llu %llu", &tid, &start, &end) == 3) {
+        if (tid != thread) continue;
+        const double a = double(start) * 1e-6 > from_ms ? double(start) * 1e-6 : from_ms;
+        const double b = double(end) * 1e-6 < to_ms ? double(end) * 1e-6 : to_ms;
+        if (b > a) slept += b - a;
+    }
+    std::fclose(log);
+    return slept;
+}
+
 void stop(pid_t child) {
     kill(child, SIGTERM);
     for (int waited = 0; waited < 300; ++waited) {
@@ -170,9 +190,23 @@ int main(int argc, char** argv) {
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
 
+    const char* shim = std::getenv("BENCH_SLEEP_SHIM");
+    char log_path[] = "/tmp/first-frame-sleeps-XXXXXX";
+    if (shim != nullptr) {
+        const int log_fd = mkstemp(log_path);
+        if (log_fd < 0) {
+            std::perror("first_frame: sleep log");
+            return 2;
+        }
+        close(log_fd);
+    }
     const double start = now_ms();
     const pid_t child = fork();
     if (child == 0) {
+        if (shim != nullptr) {
+            setenv("LD_PRELOAD", shim, 1);
+            setenv("BENCH_SLEEP_LOG", log_path, 1);
+        }
         if (chdir(argv[1]) != 0) _exit(127);
         execv(argv[2], argv + 2);
         _exit(127);
@@ -209,16 +243,22 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (!ended) stop(child);
+    const double slept = shim != nullptr ? slept_ms(log_path, child, start, shown_at) : 0;
+    if (shim != nullptr) unlink(log_path);
     if (ended) {
         std::fprintf(stderr, "first_frame: %s ended before it showed a picture\n", argv[2]);
         return 1;
     }
-    stop(child);
     if (shown_at < 0) {
         std::fprintf(stderr, "first_frame: %s showed no picture within 20 s\n", argv[2]);
         return 1;
     }
-    std::printf("%.1f\n", shown_at - start);
+    if (shim != nullptr) {
+        std::printf("%.1f %.1f\n", shown_at - start, slept);
+    } else {
+        std::printf("%.1f\n", shown_at - start);
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -5,13 +5,17 @@
 # fastest and slowest time of each, and each game's time over that of the minimal program of its size:
 # the ratio of the medians, and in brackets the range of the ratios of runs made one after the other.
 # The minimal program runs twice over: with SDL's default window surface (backed by a GL texture where
-# SDL finds GL) and with a plain one (no GL context).
+# SDL finds GL) and with a plain one (no GL context). A second part of the table leaves out of each time the
+# waits the program asked for itself before that frame (Gorvane's title waits 200 ms before it draws), as
+# bench/games/sleep_log.cpp, preloaded, logs them: what the start costs beside its own waits.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 runs=${1:-7}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || e2e_fail "usage: startup.sh [RUNS]"
+export BENCH_SLEEP_SHIM=$BENCH_BUILD/bench/games/sleep_log.so
+[[ -f "$BENCH_SLEEP_SHIM" ]] || e2e_fail "$BENCH_SLEEP_SHIM is missing: run this from a build folder with the benchmarks built"
 gorvane=$(bench_copy_game gorvane)
 tilvex=$(bench_copy_game tilvex)
 bench_start_desktop
@@ -28,7 +32,7 @@ declare -A label=(
 declare -A baseline=([gorvane]=sdl640 [tilvex]=sdl720)
 declare -A plain_baseline=([gorvane]=plain640 [tilvex]=plain720)
 
-# first_frame_of NAME: milliseconds to the first frame of one start.
+# first_frame_of NAME: milliseconds to the first frame of one start, then those of its own sleeps before it.
 first_frame_of() {
   case "$1" in
     gorvane) "$bench_first_frame" "$gorvane" ./Gorvane ;;
@@ -43,11 +47,14 @@ first_frame_of() {
 # One start of each first, not counted: the libraries and pictures come from disk only then.
 for name in "${names[@]}"; do first_frame_of "$name" >/dev/null || e2e_fail "${label[$name]} showed no frame"; done
 
-declare -A times=()
+declare -A times=() own=() slept=()
 for ((run = 0; run < runs; ++run)); do
   for name in "${names[@]}"; do
-    ms=$(first_frame_of "$name") || e2e_fail "${label[$name]} showed no frame"
+    measured=$(first_frame_of "$name") || e2e_fail "${label[$name]} showed no frame"
+    read -r ms asleep <<<"$measured"
     times[$name]+="$ms "
+    slept[$name]+="$asleep "
+    own[$name]+="$(awk -v a="$ms" -v b="$asleep" 'BEGIN { printf "%.1f", a - b }') "
   done
 done
 
@@ -55,9 +62,11 @@ median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR 
 lowest() { tr ' ' '\n' | grep . | sort -g | head -n 1; }
 highest() { tr ' ' '\n' | grep . | sort -g | tail -n 1; }
 
-# ratio NAME BASE: the ratio of the medians, then the range of the run-by-run ratios in brackets.
+# ratio ARRAY NAME BASE: the ratio of the medians, then the range of the run-by-run ratios in brackets.
 ratio() {
-  awk -v a="${times[$1]}" -v b="${times[$2]}" -v m="$(median <<<"${times[$1]}")" -v bm="$(median <<<"${times[$2]}")" '
+  local -n figures=$1
+  awk -v a="${figures[$2]}" -v b="${figures[$3]}" -v m="$(median <<<"${figures[$2]}")" \
+    -v bm="$(median <<<"${figures[$3]}")" '
     BEGIN {
       n = split(a, x, " "); split(b, y, " "); lo = 1e9; hi = 0
       for (i = 1; i <= n; ++i) { r = x[i] / y[i]; if (r < lo) lo = r; if (r > hi) hi = r }
@@ -65,13 +74,23 @@ ratio() {
     }'
 }
 
+# table ARRAY: one row a program.
+table() {
+  local -n figures=$1
+  printf '%-26s %7s %7s %7s   %-18s %s\n' program median fastest slowest "x SDL window" "x no-GL window"
+  for name in "${names[@]}"; do
+    printf '%-26s %7.1f %7.1f %7.1f' "${label[$name]}" "$(median <<<"${figures[$name]}")" \
+      "$(lowest <<<"${figures[$name]}")" "$(highest <<<"${figures[$name]}")"
+    if [[ -n "${baseline[$name]:-}" ]]; then
+      printf '   %-18s %s' "$(ratio "$1" "$name" "${baseline[$name]}")" "$(ratio "$1" "$name" "${plain_baseline[$name]}")"
+    fi
+    printf '\n'
+  done
+}
+
 echo "Start to first drawn frame, ms: $runs runs each in turns; Xvfb and openbox ($(bench_versions))"
-printf '%-26s %7s %7s %7s   %-18s %s\n' program median fastest slowest "x SDL window" "x no-GL window"
-for name in "${names[@]}"; do
-  printf '%-26s %7.1f %7.1f %7.1f' "${label[$name]}" "$(median <<<"${times[$name]}")" \
-    "$(lowest <<<"${times[$name]}")" "$(highest <<<"${times[$name]}")"
-  if [[ -n "${baseline[$name]:-}" ]]; then
-    printf '   %-18s %s' "$(ratio "$name" "${baseline[$name]}")" "$(ratio "$name" "${plain_baseline[$name]}")"
-  fi
-  printf '\n'
-done
+table times
+echo
+echo "The same less the program's own waits before that frame (median of them: Gorvane $(median <<<"${slept[gorvane]}") ms,"
+echo "Tilvex $(median <<<"${slept[tilvex]}") ms, the SDL windows $(median <<<"${slept[sdl640]}") ms)"
+table own

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "common/paired.h"
@@ -183,6 +184,14 @@ void KitShopFrame(benchmark::State& state) {
     });
 }
 
+// A text of 1023 characters from the screen's left edge: only what lies on the screen costs anything.
+void KitText1023Characters(benchmark::State& state) {
+    folder();
+    static const std::string text(1023, 'W');
+    const int colour = kit_get_color(255, 255, 255);
+    run(state, [&] { kit_draw_formatted_text(0, 100, colour, "%s", text.c_str()); });
+}
+
 BENCHMARK(ScreenMemcpy)->UseManualTime();
 BENCHMARK(KitDrawOpaqueFullScreen)->UseManualTime();
 BENCHMARK(KitDrawHalfBlack)->UseManualTime();
@@ -190,6 +199,7 @@ BENCHMARK(SdlBlitColourKeyRle)->UseManualTime();
 BENCHMARK(KitHalfBlackVsSdl)->UseManualTime();
 BENCHMARK(KitBattleFrame)->UseManualTime();
 BENCHMARK(KitShopFrame)->UseManualTime();
+BENCHMARK(KitText1023Characters)->UseManualTime();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Rectangle copies against memcpy of the same bytes, and a whole play-screen frame composed the way
-// the puzzle composes it. Each result carries x_memcpy: its time over that of a 720x480 memcpy run
-// beside it.
+// the puzzle composes it, alike from frame to frame or not. Each result carries x_memcpy: its time over that of a
+// 720x480 memcpy run beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -59,7 +59,9 @@ LRESULT CALLBACK plain_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void BM_PlayScreenFrame(benchmark::State& state) {
+// A play-screen frame as the puzzle draws it every tick; with moving set, one block of it sits one pixel
+// further along every other frame, so that no frame is the one before again.
+void play_screen_frame(benchmark::State& state, bool moving) {
     win32_reset();
     headless_reset();
     headless_set_borders(0, 0, 0, 0);
@@ -92,8 +94,11 @@ void BM_PlayScreenFrame(benchmark::State& state) {
         SelectObject(image_dc, bitmap);
         BitBlt(back_dc, x, y, w, h, image_dc, sx, sy, operation);
     };
+    int frame = 0;
     measure(state, [&] {
+        ++frame;
         copy(background, 0, 0, Width, Height, 0, 0, SRCCOPY);
+        if (moving) copy(blocks[0], 300 + (frame & 1), 300, 32, 32, 0, 0, SRCCOPY);
         for (int column = 0; column < 6; ++column) {
             for (int row = 0; row < 13; ++row) {
                 copy(blocks[(column + row) % 7], 48 + 32 * column, 48 + 32 * row - 10, 32, 32, 0, 0, SRCCOPY);
@@ -112,11 +117,17 @@ void BM_PlayScreenFrame(benchmark::State& state) {
     win32_reset();
 }
 
+// Frames alike: all but the first repeat the frame before.
+void BM_PlayScreenFrame(benchmark::State& state) { play_screen_frame(state, false); }
+// Every frame differs from the one before.
+void BM_PlayScreenFrameMoving(benchmark::State& state) { play_screen_frame(state, true); }
+
 BENCHMARK(BM_Memcpy)->UseManualTime();
 BENCHMARK(BM_BitBltSrcCopy)->UseManualTime();
 BENCHMARK(BM_BitBltSrcAnd)->UseManualTime();
 BENCHMARK(BM_BitBltSrcPaint)->UseManualTime();
 BENCHMARK(BM_PlayScreenFrame)->UseManualTime();
+BENCHMARK(BM_PlayScreenFrameMoving)->UseManualTime();
 
 }  // namespace
 

@@ -53,7 +53,8 @@ SDL_Surface* decode_with_sdl(PictureKind kind, SDL_RWops* source) {
     }
 }
 
-// PNG, JPEG and TGA, already checked.
+// PNG, JPEG and TGA, already checked. The decoded surface is converted straight into the pixels handed
+// out: one pass and one allocation of the picture's size.
 int decode_through_sdl(PictureKind kind, const void* data, size_t size, int max_side, size_t max_bytes, HostImage* out,
                        const char** reason) {
     const char* corrupt = "corrupt picture data, or too large";
@@ -62,26 +63,43 @@ int decode_through_sdl(PictureKind kind, const void* data, size_t size, int max_
     SDL_Surface* decoded = decode_with_sdl(kind, source);
     SDL_RWclose(source);
     if (decoded == nullptr) return fail(reason, corrupt);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr) return fail(reason, "out of memory");
-    if (host_image_size_allowed(argb->w, argb->h, max_side, max_bytes, nullptr) != 0) {
-        SDL_FreeSurface(argb);
+    if (host_image_size_allowed(decoded->w, decoded->h, max_side, max_bytes, nullptr) != 0) {
+        SDL_FreeSurface(decoded);
         return fail(reason, corrupt);
     }
-    const size_t row_bytes = static_cast<size_t>(argb->w) * 4u;
-    uint32_t* pixels = static_cast<uint32_t*>(std::malloc(row_bytes * static_cast<size_t>(argb->h)));
+    const int w = decoded->w, h = decoded->h;
+    uint32_t* pixels = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u));
     if (pixels == nullptr) {
-        SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded);
         return fail(reason, "out of memory");
     }
-    const unsigned char* row = static_cast<const unsigned char*>(argb->pixels);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(reinterpret_cast<unsigned char*>(pixels) + row_bytes * static_cast<size_t>(y),
-                    row + static_cast<size_t>(argb->pitch) * static_cast<size_t>(y), row_bytes);
+    int converted = -1;
+    if (decoded->format->palette == nullptr && !SDL_HasColorKey(decoded)) {
+        if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+        converted = SDL_ConvertPixels(w, h, decoded->format->format, decoded->pixels, decoded->pitch,
+                                      SDL_PIXELFORMAT_ARGB8888, pixels, w * 4);
+        if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    } else {
+        // A palette or a transparent colour (PNG's tRNS) is applied by a surface conversion only.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb != nullptr) {
+            const size_t row_bytes = static_cast<size_t>(w) * 4u;
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(reinterpret_cast<unsigned char*>(pixels) + row_bytes * static_cast<size_t>(y),
+                            static_cast<const unsigned char*>(argb->pixels) +
+                                static_cast<size_t>(argb->pitch) * static_cast<size_t>(y),
+                            row_bytes);
+            }
+            SDL_FreeSurface(argb);
+            converted = 0;
+        }
     }
-    *out = HostImage{pixels, argb->w, argb->h};
-    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    if (converted != 0) {
+        std::free(pixels);
+        return fail(reason, "out of memory");
+    }
+    *out = HostImage{pixels, w, h};
     return 0;
 }
 

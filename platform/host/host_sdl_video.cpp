@@ -305,8 +305,9 @@ void host_desktop_size(int* w, int* h) {
     if (h != nullptr) *h = mode.h;
 }
 
-int host_window_present(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
-                        int wait_for_vblank) {
+namespace {
+int present(int window, const void* pixels, int pitch_bytes, int w, int h, int format, int wait_for_vblank,
+            bool unchanged) {
     SdlHostWindow* slot = sdl_host_find_window(window);
     const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
     if (slot == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
@@ -322,7 +323,9 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     const bool visible = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
     // A frame like the one on screen is not drawn again, and of another only the rows that changed: a
     // program that redraws a still picture every frame then costs next to nothing.
-    if (!visible || !changed_rows(*slot, rows, pitch_bytes, w, h, format, row_bytes, &first, &last)) {
+    const bool still_shown =
+        unchanged && slot->shown_valid && slot->shown_w == w && slot->shown_h == h && slot->shown_format == format;
+    if (!visible || still_shown || !changed_rows(*slot, rows, pitch_bytes, w, h, format, row_bytes, &first, &last)) {
         if (!visible) slot->shown_valid = false;
         if (wait_for_vblank) pace_frame(*slot, false);
         return 0;
@@ -356,4 +359,15 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     remember_shown(*slot, rows, pitch_bytes, w, h, format, row_bytes, first, last);
     if (wait_for_vblank) pace_frame(*slot, shown_by_compositor);
     return 0;
+}
+}  // namespace
+
+int host_window_present(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
+                        int wait_for_vblank) {
+    return present(window, pixels, pitch_bytes, w, h, format, wait_for_vblank, false);
+}
+
+int host_window_present_unchanged(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
+                                  int wait_for_vblank) {
+    return present(window, pixels, pitch_bytes, w, h, format, wait_for_vblank, true);
 }

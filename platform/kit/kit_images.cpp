@@ -35,6 +35,24 @@ void forget_recent() {
     recent = RecentPicture{};
 }
 
+// Likewise the last such picture that was refused for what its files hold: while they stay as they are,
+// it is refused again at the cost of that same look, rather than decoded in every frame.
+struct RefusedPicture {
+    int used;
+    char path_sjis[1024];
+    int flag;
+    KitFileStamp file;
+    KitFileStamp companion;
+};
+RefusedPicture refused;
+
+// Whether a picture refused for this reason is refused again while its files are unchanged: not when it
+// was for want of memory, of room among the pictures held or of a free handle, or a failed read.
+bool refused_for_its_files(const char* reason) {
+    return std::strcmp(reason, "out of memory") != 0 && std::strncmp(reason, "no room left", 12) != 0 &&
+           std::strcmp(reason, "read error") != 0;
+}
+
 // Failures seen lately, so a picture loaded in every frame reports its failure once, not 60 times a second.
 constexpr int RecentFailures = 8;
 char recent_failures[RecentFailures][600];
@@ -92,7 +110,11 @@ uint8_t* load_companion_alpha(const char* sjis_path, const char* path_utf8, int 
 }
 
 // only_flag: KitPictureBothFlags for a picture kept, or the one flag it is drawn with before it is freed.
-int load(const char* sjis_path, int only_flag) {
+// *for_its_files (where not null) tells of a failure whether the files alone decided it.
+int load(const char* sjis_path, int only_flag, bool* for_its_files = nullptr) {
+    bool files_decided = false;
+    if (for_its_files == nullptr) for_its_files = &files_decided;
+    *for_its_files = false;
     char path_utf8[512];
     if (sjis_path == nullptr) {
         log_failure("(null)", "no path");
@@ -114,6 +136,7 @@ int load(const char* sjis_path, int only_flag) {
     size_t size = 0;
     const char* reason = "";
     if (kit_read_game_file(sjis_path, &bytes, &size, &reason) != KitOk) {
+        *for_its_files = refused_for_its_files(reason);
         log_failure(path_utf8, reason);
         return -1;
     }
@@ -121,6 +144,7 @@ int load(const char* sjis_path, int only_flag) {
     int result = kit_decode_picture(bytes, size, KitMaxPictureSide, KitMaxPictureBytes, &decoded, &reason);
     std::free(bytes);
     if (result != KitOk) {
+        *for_its_files = refused_for_its_files(reason);
         log_failure(path_utf8, reason);
         return -1;
     }
@@ -130,6 +154,7 @@ int load(const char* sjis_path, int only_flag) {
     std::free(alpha);
     kit_decoded_free(&decoded);
     if (result != KitOk) {
+        *for_its_files = refused_for_its_files(reason);
         log_failure(path_utf8, reason);
         return -1;
     }
@@ -149,6 +174,7 @@ void kit_free_all_pictures() {
         if (picture.used) kit_picture_release(&picture);
     }
     forget_recent();
+    refused = RefusedPicture{};
     std::memset(recent_failures, 0, sizeof recent_failures);
     recent_failure_next = 0;
 }
@@ -167,7 +193,7 @@ int kit_free_image(int handle) {
 static int draw(int x, int y, int handle, int transparent) {
     const KitPicture* picture = kit_picture_at(handle);
     if (picture == nullptr || !kit.initialised) return -1;
-    kit_picture_draw(*picture, kit_target_for_writing(), x, y, transparent);
+    kit_frame_picture(*picture, x, y, transparent);
     return 0;
 }
 
@@ -179,23 +205,39 @@ int kit_draw_image(int x, int y, int handle, int transparent) {
 
 int kit_load_and_draw_image(int x, int y, const char* path, int transparent) {
     const int flag = transparent ? 1 : 0;
-    if (path != nullptr && recent.picture.used && recent.flag == flag && std::strcmp(recent.path_sjis, path) == 0 &&
-        kit_same_file_stamp(recent.file, kit_game_file_stamp(path)) &&
-        kit_same_file_stamp(recent.companion, companion_stamp(path))) {
+    const KitFileStamp file = path != nullptr ? kit_game_file_stamp(path) : KitFileStamp{};
+    const KitFileStamp companion = path != nullptr ? companion_stamp(path) : KitFileStamp{};
+    auto is_the = [&](int used, const char* kept_path, int kept_flag, const KitFileStamp& kept_file,
+                      const KitFileStamp& kept_companion) {
+        return path != nullptr && used && kept_flag == flag && std::strcmp(kept_path, path) == 0 &&
+               kit_same_file_stamp(kept_file, file) && kit_same_file_stamp(kept_companion, companion);
+    };
+    if (is_the(recent.picture.used, recent.path_sjis, recent.flag, recent.file, recent.companion)) {
         int result = kit.initialised ? 0 : -1;
-        if (result == 0) kit_picture_draw(recent.picture, kit_target_for_writing(), x, y, transparent);
+        if (result == 0) kit_frame_picture(recent.picture, x, y, transparent);
         if (kit_observer != nullptr) kit_observer->picture(x, y, -1, transparent, result, path);
         return result;
     }
-    const KitFileStamp file = path != nullptr ? kit_game_file_stamp(path) : KitFileStamp{};
-    const KitFileStamp companion = path != nullptr ? companion_stamp(path) : KitFileStamp{};
-    int handle = load(path, flag);
+    if (is_the(refused.used, refused.path_sjis, refused.flag, refused.file, refused.companion)) {
+        if (kit_observer != nullptr) kit_observer->picture(x, y, -1, transparent, -1, path);
+        return -1;
+    }
+    bool for_its_files = false;
+    int handle = load(path, flag, &for_its_files);
     int result = draw(x, y, handle, transparent);
     if (kit_observer != nullptr) kit_observer->picture(x, y, handle, transparent, result, path != nullptr ? path : "");
-    if (handle < 0) return result;
-    // The picture leaves the handles and becomes the recent one.
+    const bool kept_path_fits = path != nullptr && std::strlen(path) < sizeof recent.path_sjis && file.found;
+    if (handle < 0) {
+        if (for_its_files && kept_path_fits) {
+            refused = RefusedPicture{1, {}, flag, file, companion};
+            std::snprintf(refused.path_sjis, sizeof refused.path_sjis, "%s", path);
+        }
+        return result;
+    }
+    // The picture leaves the handles and becomes the recent one, drawn first where its step waits.
+    kit_frame_settle();
     forget_recent();
-    if (std::strlen(path) < sizeof recent.path_sjis && file.found) {
+    if (kept_path_fits) {
         recent.picture = pictures[handle];
         std::memset(&pictures[handle], 0, sizeof pictures[handle]);
         std::snprintf(recent.path_sjis, sizeof recent.path_sjis, "%s", path);

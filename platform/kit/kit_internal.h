@@ -68,6 +68,24 @@ const uint16_t* kit_screen_shown();
 // The front buffer with its own copy of what the window shows.
 const uint16_t* kit_front_settled();
 
+// ---- the frame's steps (kit_frame.cpp) -----------------------------------------------------------------
+// Every clear, picture and text goes through these: drawn at once, or left waiting while the frame so far
+// repeats the frame shown (see kit_frame.cpp). The draw bright and target are taken as they stand.
+struct KitPicture;
+void kit_frame_reset();
+void kit_frame_clear();
+void kit_frame_picture(const KitPicture& picture, int x, int y, int transparent);
+void kit_frame_text(int x, int y, uint16_t colour, const char* sjis, size_t length);
+// Draws what waits: afterwards the back screen holds the frame so far.
+void kit_frame_settle();
+// The back screen is written other than through these: what waits is drawn, and the frame is not taken to
+// repeat the next.
+void kit_frame_not_whole();
+// At a present: true when the frame repeats the one shown, which the back screen then still holds.
+bool kit_frame_repeats_shown();
+// After a present: the frame becomes the one shown, and the next starts.
+void kit_frame_presented();
+
 // ---- log (Log.txt) -----------------------------------------------------------------------------------
 // Lines written before the log is opened are kept and written once it is: at the head of a new log (a copy
 // that runs), or added to the end of the one there (a copy that ends in kit_init, whose log another copy
@@ -98,6 +116,8 @@ size_t kit_picture_budget_left();
 
 // ---- text ----------------------------------------------------------------------------------------------
 void kit_text_shutdown();
+// Draws length bytes of Shift-JIS text in the default font, once it has been opened, into the draw target.
+void kit_text_draw(int x, int y, const char* sjis, size_t length, uint16_t colour);
 
 // ---- drawing -------------------------------------------------------------------------------------------
 // The draw bright applied to a 565 colour (only meaningful once kit_set_draw_bright has run).

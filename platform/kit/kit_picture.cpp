@@ -8,23 +8,53 @@
 
 namespace {
 
-enum PixelKind { Skipped, Opaque, Blended };
 enum LayerPixels { KeyedPixels, BlackPixels, WholePixels };
-
-PixelKind pixel_kind(uint32_t argb, uint8_t alpha, LayerPixels which) {
-    if (alpha == 0) return Skipped;
-    const bool black = (argb & 0x00ffffffu) == 0;
-    if ((which == KeyedPixels && black) || (which == BlackPixels && !black)) return Skipped;
-    return alpha == 255 ? Opaque : Blended;
-}
+enum PixelKind : uint8_t { Skipped, Opaque, Blended };
 
 inline uint16_t to565(uint32_t argb) {
     return static_cast<uint16_t>(((argb >> 8) & 0xf800) | ((argb >> 5) & 0x07e0) | ((argb >> 3) & 0x001f));
 }
 
-// Alpha of pixel i: the companion's where there is one, else the pixel's own.
-inline uint8_t alpha_at(const KitDecoded& decoded, const uint8_t* alpha, size_t i) {
-    return alpha != nullptr ? alpha[i] : static_cast<uint8_t>(decoded.argb[i] >> 24);
+// The kind of each pixel of one row for a layer, with alpha from the companion where there is one. One
+// plain loop for each case, which the compiler turns into vector code.
+template <LayerPixels Which, bool Companion>
+void classify_row(const uint32_t* argb, const uint8_t* alpha, int w, uint8_t* kinds) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t a = Companion ? alpha[x] : argb[x] >> 24;
+        const uint32_t black = (argb[x] & 0x00ffffffu) == 0;
+        uint32_t kept = a != 0;
+        if (Which == KeyedPixels) kept &= black ^ 1u;
+        if (Which == BlackPixels) kept &= black;
+        kinds[x] = static_cast<uint8_t>(kept + (kept & (a != 255)));  // Skipped, Opaque or Blended
+    }
+}
+
+void classify(const uint32_t* argb, const uint8_t* alpha, int w, LayerPixels which, uint8_t* kinds) {
+    const bool companion = alpha != nullptr;
+    switch (which) {
+        case KeyedPixels:
+            return companion ? classify_row<KeyedPixels, true>(argb, alpha, w, kinds)
+                             : classify_row<KeyedPixels, false>(argb, alpha, w, kinds);
+        case BlackPixels:
+            return companion ? classify_row<BlackPixels, true>(argb, alpha, w, kinds)
+                             : classify_row<BlackPixels, false>(argb, alpha, w, kinds);
+        case WholePixels:
+            return companion ? classify_row<WholePixels, true>(argb, alpha, w, kinds)
+                             : classify_row<WholePixels, false>(argb, alpha, w, kinds);
+    }
+}
+
+// Where the run of pixels of one kind that starts at x ends, eight kinds compared at a time.
+inline int run_end(const uint8_t* kinds, int x, int w) {
+    const uint64_t same = 0x0101010101010101ull * kinds[x];
+    int end = x + 1;
+    for (; end + 8 <= w; end += 8) {
+        uint64_t word;
+        std::memcpy(&word, kinds + end, 8);
+        if (word != same) return end + (__builtin_ctzll(word ^ same) >> 3);
+    }
+    while (end < w && kinds[end] == kinds[x]) ++end;
+    return end;
 }
 
 // KitOk while a layer counted so far may still be held, or why it may not.
@@ -44,73 +74,151 @@ int layer_fits(size_t span_count, size_t pixel_count, bool coloured, bool blende
     return KitFailed;
 }
 
-// Two passes: count the spans and their pixels, then fill them in. A layer of black pixels keeps no
-// colours. The count stops as soon as the layer may not be held, so a picture of millions of runs is
-// refused before it costs more.
-int build_layer(const KitDecoded& decoded, const uint8_t* alpha, LayerPixels which, KitPictureLayer* layer,
-                const char** reason) {
+// One layer being built: its pixels, the kinds of the current row (a slot before the first left Skipped,
+// so that a run starts where a kind differs from the one before it), and what it holds so far.
+struct LayerWork {
+    LayerPixels which;
+    KitPictureLayer* layer;
+    uint8_t* kinds;
+    size_t spans, pixels;
+    bool blended;
+    bool too_many;  // it is past what one picture may hold: counted no further
+};
+
+uint8_t row_kinds[2][KitMaxPictureSide + 1];
+
+void count_row(LayerWork& work, int w) {
+    const uint8_t* kinds = work.kinds;
+    uint32_t starts = 0, kept = 0, half = 0;
+    for (int x = 0; x < w; ++x) {
+        const uint32_t kind = kinds[x];
+        starts += static_cast<uint32_t>(kind != Skipped) & static_cast<uint32_t>(kind != kinds[x - 1]);
+        kept += kind != Skipped;
+        half += kind == Blended;
+    }
+    work.spans += starts;
+    work.pixels += kept;
+    work.blended = work.blended || half != 0;
+}
+
+size_t bytes_of(const LayerWork& work, int h) {
+    const bool coloured = work.which != BlackPixels;
+    return kit_layer_bytes(work.spans, coloured ? work.pixels : 0, work.blended ? work.pixels : 0, h);
+}
+
+int fits(const LayerWork& work, int h, const char** reason) {
+    return layer_fits(work.spans, work.pixels, work.which != BlackPixels, work.blended, h, reason);
+}
+
+// Why a layer counted alone is refused, as the count of that layer by itself tells it, row by row.
+int first_refusal(const KitDecoded& decoded, const uint8_t* alpha, LayerWork work, const char** reason) {
+    work.spans = work.pixels = 0;
+    work.blended = false;
+    for (int y = 0; y < decoded.h; ++y) {
+        const size_t row = size_t(y) * decoded.w;
+        classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, decoded.w, work.which, work.kinds);
+        count_row(work, decoded.w);
+        if (fits(work, decoded.h, reason) != KitOk) return KitFailed;
+    }
+    return fits(work, decoded.h, reason);
+}
+
+// Takes the layer's bytes from the pictures' budget and allocates it.
+int allocate(LayerWork& work, int h, const char** reason) {
+    const size_t bytes = bytes_of(work, h);
+    // Refused only when the layer no longer fits, which fits tells.
+    if (kit_picture_budget_take(bytes) != 0) return fits(work, h, reason);
+    KitPictureLayer* layer = work.layer;
+    layer->bytes = bytes;
+    layer->spans = static_cast<KitSpan*>(std::malloc((work.spans > 0 ? work.spans : 1) * sizeof(KitSpan)));
+    layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
+    const bool coloured = work.which != BlackPixels;
+    if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((work.pixels > 0 ? work.pixels : 1) * 2));
+    if (work.blended) layer->alpha = static_cast<uint8_t*>(std::malloc(work.pixels));
+    if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
+        (work.blended && layer->alpha == nullptr)) {
+        *reason = "out of memory";
+        return KitFailed;
+    }
+    return KitOk;
+}
+
+// The row's spans and pixels, after those of the rows above (*span and *pixel count them).
+void fill_row(const LayerWork& work, const uint32_t* argb, const uint8_t* row_alpha, int w, size_t* span,
+              size_t* pixel) {
+    KitPictureLayer* layer = work.layer;
+    const uint8_t* kinds = work.kinds;
+    for (int x = 0; x < w;) {
+        const int end = run_end(kinds, x, w);
+        if (kinds[x] != Skipped) {
+            const int length = end - x;
+            layer->spans[(*span)++] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(length),
+                                              static_cast<uint8_t>(kinds[x] == Blended)};
+            if (layer->pixels != nullptr) {
+                uint16_t* out = layer->pixels + *pixel;
+                for (int k = 0; k < length; ++k) out[k] = to565(argb[x + k]);
+            }
+            if (layer->alpha != nullptr) {
+                uint8_t* out = layer->alpha + *pixel;
+                if (row_alpha != nullptr) {
+                    std::memcpy(out, row_alpha + x, size_t(length));
+                } else {
+                    for (int k = 0; k < length; ++k) out[k] = static_cast<uint8_t>(argb[x + k] >> 24);
+                }
+            }
+            *pixel += size_t(length);
+        }
+        x = end;
+    }
+}
+
+// One or two layers built side by side, each row read once a pass: count the spans and their pixels, then
+// fill them in. A layer of black pixels keeps no colours. The layers are refused as if built one after the
+// other: the first as soon as its count passes what it may hold (so a picture of millions of runs is refused
+// before it costs more), the second only once the first is held.
+int build_layers(const KitDecoded& decoded, const uint8_t* alpha, LayerWork* works, int count, const char** reason) {
     const int w = decoded.w, h = decoded.h;
-    const bool coloured = which != BlackPixels;
-    size_t span_count = 0, pixel_count = 0;
-    bool blended = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            const size_t bytes = kit_layer_bytes(span_count, coloured ? pixel_count : 0, blended ? pixel_count : 0, h);
-            // Refused only when the layer no longer fits, which layer_fits tells.
-            if (kit_picture_budget_take(bytes) != 0) {
-                return layer_fits(span_count, pixel_count, coloured, blended, h, reason);
-            }
-            layer->bytes = bytes;
-            layer->spans = static_cast<KitSpan*>(std::malloc((span_count > 0 ? span_count : 1) * sizeof(KitSpan)));
-            layer->rows = static_cast<KitRowStart*>(std::malloc((size_t(h) + 1) * sizeof(KitRowStart)));
-            if (coloured) layer->pixels = static_cast<uint16_t*>(std::malloc((pixel_count > 0 ? pixel_count : 1) * 2));
-            if (blended) layer->alpha = static_cast<uint8_t*>(std::malloc(pixel_count));
-            if (layer->spans == nullptr || layer->rows == nullptr || (coloured && layer->pixels == nullptr) ||
-                (blended && layer->alpha == nullptr)) {
-                *reason = "out of memory";
-                return KitFailed;
-            }
+    if (w > KitMaxPictureSide) {
+        *reason = "width or height too large";
+        return KitFailed;
+    }
+    for (int i = 0; i < count; ++i) {
+        row_kinds[i][0] = Skipped;
+        works[i].kinds = row_kinds[i] + 1;
+    }
+    for (int y = 0; y < h; ++y) {
+        const size_t row = size_t(y) * w;
+        for (int i = 0; i < count; ++i) {
+            if (works[i].too_many) continue;
+            classify(decoded.argb + row, alpha != nullptr ? alpha + row : nullptr, w, works[i].which, works[i].kinds);
+            count_row(works[i], w);
+            works[i].too_many = bytes_of(works[i], h) > KitMaxPictureBytes;
         }
-        span_count = pixel_count = 0;
-        for (int y = 0; y < h; ++y) {
-            if (pass == 1) {
-                layer->rows[y] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
-            }
-            const size_t row = size_t(y) * w;
-            int x = 0;
-            while (x < w) {
-                PixelKind kind = pixel_kind(decoded.argb[row + x], alpha_at(decoded, alpha, row + x), which);
-                int end = x + 1;
-                while (end < w &&
-                       pixel_kind(decoded.argb[row + end], alpha_at(decoded, alpha, row + end), which) == kind) {
-                    ++end;
-                }
-                if (kind != Skipped) {
-                    if (pass == 1) {
-                        layer->spans[span_count] = KitSpan{static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
-                                                           static_cast<uint8_t>(kind == Blended)};
-                        for (int k = x; k < end; ++k) {
-                            if (coloured) layer->pixels[pixel_count + (k - x)] = to565(decoded.argb[row + k]);
-                            if (layer->alpha != nullptr) {
-                                layer->alpha[pixel_count + (k - x)] = alpha_at(decoded, alpha, row + k);
-                            }
-                        }
-                    }
-                    if (kind == Blended) blended = true;
-                    ++span_count;
-                    pixel_count += size_t(end - x);
-                }
-                x = end;
-            }
-            if (pass == 0 && layer_fits(span_count, pixel_count, coloured, blended, h, reason) != KitOk) {
-                return KitFailed;
-            }
+        if (fits(works[0], h, reason) != KitOk) return KitFailed;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (works[i].too_many || fits(works[i], h, reason) != KitOk)) {
+            return first_refusal(decoded, alpha, works[i], reason);
         }
-        if (pass == 1) {
-            layer->rows[h] = KitRowStart{static_cast<uint32_t>(span_count), static_cast<uint32_t>(pixel_count)};
+        if (allocate(works[i], h, reason) != KitOk) return KitFailed;
+    }
+    size_t spans[2] = {}, pixels[2] = {};
+    for (int y = 0; y < h; ++y) {
+        const size_t row = size_t(y) * w;
+        const uint32_t* argb = decoded.argb + row;
+        const uint8_t* row_alpha = alpha != nullptr ? alpha + row : nullptr;
+        for (int i = 0; i < count; ++i) {
+            works[i].layer->rows[y] = KitRowStart{static_cast<uint32_t>(spans[i]), static_cast<uint32_t>(pixels[i])};
+            classify(argb, row_alpha, w, works[i].which, works[i].kinds);
+            fill_row(works[i], argb, row_alpha, w, &spans[i], &pixels[i]);
         }
     }
-    layer->solid = coloured && span_count == size_t(h) && pixel_count == size_t(w) * h && !blended;
+    for (int i = 0; i < count; ++i) {
+        const LayerWork& work = works[i];
+        work.layer->rows[h] = KitRowStart{static_cast<uint32_t>(spans[i]), static_cast<uint32_t>(pixels[i])};
+        work.layer->solid =
+            work.which != BlackPixels && work.spans == size_t(h) && work.pixels == size_t(w) * h && !work.blended;
+    }
     return KitOk;
 }
 
@@ -237,27 +345,33 @@ int kit_picture_build(const KitDecoded& decoded, const uint8_t* alpha, int only_
                       const char** reason) {
     picture->w = decoded.w;
     picture->h = decoded.h;
-    int result = KitOk;
+    LayerWork works[2] = {};
+    int count = 1;
     if (only_flag == 0) {
-        result = build_layer(decoded, alpha, WholePixels, &picture->whole, reason);
-        picture->has_whole = result == KitOk;
+        works[0] = LayerWork{WholePixels, &picture->whole, nullptr, 0, 0, false, false};
     } else {
-        result = build_layer(decoded, alpha, KeyedPixels, &picture->keyed, reason);
-        picture->has_keyed = result == KitOk;
-        if (result == KitOk && only_flag == KitPictureBothFlags) {
-            result = build_layer(decoded, alpha, BlackPixels, &picture->black, reason);
-            picture->has_black = result == KitOk;
+        works[0] = LayerWork{KeyedPixels, &picture->keyed, nullptr, 0, 0, false, false};
+        if (only_flag == KitPictureBothFlags) {
+            works[1] = LayerWork{BlackPixels, &picture->black, nullptr, 0, 0, false, false};
+            count = 2;
         }
     }
-    if (result != KitOk) {
+    if (build_layers(decoded, alpha, works, count, reason) != KitOk) {
         kit_picture_release(picture);
         return KitFailed;
     }
+    picture->has_whole = only_flag == 0;
+    picture->has_keyed = only_flag != 0;
+    picture->has_black = only_flag == KitPictureBothFlags;
+    static uint64_t last_serial;
+    picture->serial = ++last_serial;
     picture->used = 1;
     return KitOk;
 }
 
 void kit_picture_release(KitPicture* picture) {
+    // A frame's steps may still wait to draw it.
+    if (picture->used) kit_frame_settle();
     release_layer(&picture->keyed);
     release_layer(&picture->black);
     release_layer(&picture->whole);

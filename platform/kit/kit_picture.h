@@ -35,6 +35,7 @@ struct KitPictureLayer {
 // where a picture was built for that flag alone.
 struct KitPicture {
     int used;
+    uint64_t serial;  // one of its own for every picture built, never reused: its pixels never change
     int w;
     int h;
     KitPictureLayer keyed;  // every pixel with alpha above 0 but pure black

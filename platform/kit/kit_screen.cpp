@@ -38,6 +38,7 @@ uint16_t* kit_back_buffer = screen_one;
 uint16_t* kit_front_buffer = screen_two;
 
 void kit_screens_reset() {
+    kit_frame_reset();
     std::memset(screen_one, 0, ScreenBytes);
     std::memset(screen_two, 0, ScreenBytes);
     front_shares_back = false;
@@ -62,6 +63,7 @@ uint16_t* kit_target_for_writing(bool whole) {
 const uint16_t* kit_screen_shown() { return front_shares_back ? kit_back_buffer : kit_front_buffer; }
 
 const uint16_t* kit_front_settled() {
+    kit_frame_not_whole();
     settle_front();
     return kit_front_buffer;
 }
@@ -94,14 +96,22 @@ int kit_set_draw_target(int target) {
 
 int kit_clear_draw_target() {
     if (!kit.initialised) return -1;
-    std::memset(kit_target_for_writing(true), 0, ScreenBytes);
+    kit_frame_clear();
     return 0;
 }
 
 int kit_present_frame() {
     if (!kit.initialised) return -1;
-    host_window_present(kit.window, kit_back_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
-                        HostPixelsRgb565, 1);
+    if (kit_frame_repeats_shown()) {
+        // Nothing was drawn since the last present: the back buffer still holds that frame.
+        host_window_present_unchanged(kit.window, kit_back_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+                                      HostPixelsRgb565, 1);
+    } else {
+        kit_frame_settle();
+        host_window_present(kit.window, kit_back_buffer, KitScreenWidth * 2, KitScreenWidth, KitScreenHeight,
+                            HostPixelsRgb565, 1);
+    }
+    kit_frame_presented();
     // The front buffer is what the window shows: repaints and front-buffer drawing start from it.
     front_shares_back = true;
     ++kit.frames_presented;

@@ -183,11 +183,15 @@ int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
     if (kit.initialised && open_font()) {
         uint16_t pixel = static_cast<uint16_t>(colour);
         if (!kit_bright_is_full()) pixel = kit_apply_bright(pixel);
-        draw_sjis(x, y, text, kept, pixel);
+        kit_frame_text(x, y, pixel, text, kept);
         result = 0;
     }
     if (kit_observer != nullptr) kit_observer->text(x, y, colour, text, kept, result);
     return result;
+}
+
+void kit_text_draw(int x, int y, const char* sjis, size_t length, uint16_t colour) {
+    draw_sjis(x, y, sjis, length, colour);
 }
 
 void kit_text_shutdown() {

@@ -31,6 +31,7 @@ int new_bitmap(int width, int height) {
     bitmap.width = width;
     bitmap.height = height;
     bitmap.pixels.assign(static_cast<size_t>(width) * height, 0);
+    touch_bitmap(slot);
     return slot;
 }
 
@@ -41,6 +42,9 @@ void unlink_window(GdiObject& bitmap) {
 }
 
 void free_object(int slot) {
+    // Steps that wait may read it.
+    steps_settle();
+    steps_forget_bitmap(slot);
     GdiObject& object = win32.objects.items[slot];
     if (object.loaded) win32.loaded_pixels -= static_cast<int64_t>(object.width) * object.height;
     unlink_window(object);
@@ -118,6 +122,7 @@ bool covers_whole(const Surface& surface, int64_t x, int64_t y, int64_t width, i
 // content need not be settled first.
 void prepare_target(const DcView& view, bool replacing) {
     if (view.bitmap >= 0) {
+        touch_bitmap(view.bitmap);
         if (replacing)
             unlink_window(win32.objects.items[view.bitmap]);
         else
@@ -131,6 +136,7 @@ void prepare_target(const DcView& view, bool replacing) {
 bool fill_whole_bitmap(const DcView& view, int x, int y, int width, int height, uint32_t colour) {
     if (view.bitmap < 0 || !covers_whole(view.surface, x, y, width, height)) return false;
     GdiObject& bitmap = win32.objects.items[view.bitmap];
+    touch_bitmap(view.bitmap);
     unlink_window(bitmap);
     bitmap.content = ContentFilled;
     bitmap.fill_colour = colour;
@@ -147,15 +153,42 @@ bool hand_over_to_window(const DcView& target, const DcView& from, int x, int y,
     Window& window = *target.window;
     const int window_slot = static_cast<int>(&window - win32.windows.items);
     GdiObject& bitmap = win32.objects.items[from.bitmap];
-    if (bitmap.content != ContentWindow || bitmap.mirrored_window != window_slot) {
+    if (bitmap.content == ContentWindow && bitmap.mirrored_window == window_slot) {
+        mark_window_drawn_same(&window);  // nothing drawn since
+        return true;
+    }
+    if (steps_repeat_window(from.bitmap, window_slot)) {
+        // The bitmap's steps drew just what the window shows: the window is left as it is. (Only the
+        // bitmap handed over last can mirror a window, and its steps began by covering it whole.)
+        unlink_window(bitmap);
+        mark_window_drawn_same(&window);
+    } else {
         settle_bitmap(from.bitmap);
         detach_window_surface(window);
         window.surface.swap(bitmap.pixels);
-        bitmap.content = ContentWindow;
-        bitmap.mirrored_window = window_slot;
-        window.mirror_bitmap = from.bitmap + 1;
+        mark_window_drawn(&window);
     }
-    mark_window_drawn(&window);
+    bitmap.content = ContentWindow;
+    bitmap.mirrored_window = window_slot;
+    window.mirror_bitmap = from.bitmap + 1;
+    steps_handed_over(from.bitmap, window_slot);
+    return true;
+}
+
+// A step into a bitmap's context that may wait rather than draw (steps_take); before any other drawing the
+// steps that wait are drawn. True when it waits.
+bool step_waits(const DcView& target, const BlitStep& step, bool listed, bool replaces_whole) {
+    if (target.bitmap < 0) {
+        steps_settle();
+        return false;
+    }
+    if (!steps_take(target.bitmap, step, listed, replaces_whole)) return false;
+    GdiObject& bitmap = win32.objects.items[target.bitmap];
+    touch_bitmap(target.bitmap);
+    if (bitmap.content != ContentSteps) {
+        unlink_window(bitmap);  // the step covers every pixel
+        bitmap.content = ContentSteps;
+    }
     return true;
 }
 
@@ -204,7 +237,14 @@ int stock_brush_slot(int index) {
 bool dc_surface(HDC handle, Surface* surface, Window** window_out) {
     DcView view;
     const bool valid = dc_view(handle, &view);
-    if (view.bitmap >= 0) settle_bitmap(view.bitmap);
+    if (view.bitmap >= 0) {
+        // Its pixels go out to be read or written: its steps no longer tell its content.
+        settle_bitmap(view.bitmap);
+        steps_forget_bitmap(view.bitmap);
+        touch_bitmap(view.bitmap);
+    } else if (view.window != nullptr) {
+        steps_forget_window(static_cast<int>(view.window - win32.windows.items));
+    }
     *surface = view.surface;
     if (window_out != nullptr) *window_out = view.window;
     return valid;
@@ -212,6 +252,7 @@ bool dc_surface(HDC handle, Surface* surface, Window** window_out) {
 
 void settle_bitmap(int slot) {
     GdiObject& bitmap = win32.objects.items[slot];
+    if (bitmap.content == ContentSteps) steps_draw(slot);
     if (bitmap.content == ContentFilled) {
         raster_fill(Surface{bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.width}, 0, 0, bitmap.width,
                     bitmap.height, bitmap.fill_colour);
@@ -223,19 +264,39 @@ void settle_bitmap(int slot) {
 }
 
 void detach_window_surface(Window& window) {
+    steps_forget_window(static_cast<int>(&window - win32.windows.items));
     if (window.mirror_bitmap != 0) settle_bitmap(window.mirror_bitmap - 1);
 }
 
-void mark_window_drawn(Window* window) { window->surface_dirty = true; }
+void mark_window_drawn(Window* window) {
+    window->surface_dirty = true;
+    window->surface_same = false;
+}
+
+void mark_window_drawn_same(Window* window) {
+    if (!window->surface_dirty) window->surface_same = true;
+    window->surface_dirty = true;
+}
+
+void touch_bitmap(int slot) {
+    static uint64_t last_version;
+    win32.objects.items[slot].version = ++last_version;
+}
 
 void present_drawn_windows() {
     for (int slot = 0; slot < MaxWindows; ++slot) {
         if (!win32.windows.used[slot]) continue;
         Window& window = win32.windows.items[slot];
         if (!window.surface_dirty || !window.visible || window.surface.empty()) continue;
-        window.surface_dirty = false;
-        host_window_present(window.host_window, window.surface.data(), window.client_width * 4, window.client_width,
-                            window.client_height, HostPixelsXrgb8888, 0);
+        const bool same = window.surface_same;
+        window.surface_dirty = window.surface_same = false;
+        if (same) {
+            host_window_present_unchanged(window.host_window, window.surface.data(), window.client_width * 4,
+                                          window.client_width, window.client_height, HostPixelsXrgb8888, 0);
+        } else {
+            host_window_present(window.host_window, window.surface.data(), window.client_width * 4, window.client_width,
+                                window.client_height, HostPixelsXrgb8888, 0);
+        }
     }
 }
 
@@ -271,6 +332,7 @@ void release_all_gdi() {
     win32.stock_white_brush = 0;
     win32.stock_black_brush = 0;
     win32.loaded_pixels = 0;
+    steps_reset();
 }
 
 HDC GetDC(HWND window) {
@@ -376,15 +438,23 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     bool replacing = false;
     if (fill) {
         const uint32_t colour = operation == RasterWhite ? RasterWhitePixel : 0;
+        const BlitStep step{operation, x, y, width, height, -1, 0, 0, 0};
+        if (step_waits(target, step, true, covers_whole(target.surface, x, y, width, height))) return TRUE;
         if (fill_whole_bitmap(target, x, y, width, height, colour)) return TRUE;
     } else {
         if (operation == RasterCopy && hand_over_to_window(target, from, x, y, width, height, source_x, source_y))
             return TRUE;
-        if (from.bitmap >= 0) settle_bitmap(from.bitmap);
         // Where the source reaches, through its corner, is where the copy writes.
         replacing = operation == RasterCopy && covers_whole(target.surface, x, y, width, height) &&
                     covers_whole(target.surface, int64_t{x} - source_x, int64_t{y} - source_y, from.surface.width,
                                  from.surface.height);
+        // A copy from another bitmap may wait; from a window or from itself it is drawn as it comes.
+        const bool listed = from.bitmap >= 0 && from.bitmap != target.bitmap;
+        const BlitStep step{
+            operation, x,       y, width, height, from.bitmap, listed ? win32.objects.items[from.bitmap].version : 0,
+            source_x,  source_y};
+        if (step_waits(target, step, listed, replacing)) return TRUE;
+        if (from.bitmap >= 0) settle_bitmap(from.bitmap);
     }
     prepare_target(target, replacing);
     raster_blit(target.surface, x, y, width, height, &from.surface, source_x, source_y, operation);
@@ -398,6 +468,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD raster_operation)
     if (!dc_view(dc, &target)) return FALSE;
     if (target.surface.pixels == nullptr) return TRUE;
     const uint32_t colour = raster_operation == WHITENESS ? RasterWhitePixel : 0;
+    const BlitStep step{raster_operation == WHITENESS ? RasterWhite : RasterBlack, x, y, width, height, -1, 0, 0, 0};
+    if (step_waits(target, step, true, covers_whole(target.surface, x, y, width, height))) return TRUE;
     if (fill_whole_bitmap(target, x, y, width, height, colour)) return TRUE;
     prepare_target(target, false);
     raster_fill(target.surface, x, y, width, height, colour);
@@ -433,5 +505,6 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT load_f
     }
     // Bitmaps hold 0x00RRGGBB: alpha plays no part in their copies.
     for (uint32_t& pixel : bitmap.pixels) pixel &= 0x00FFFFFFu;
+    touch_bitmap(slot);
     return object_handle(slot);
 }

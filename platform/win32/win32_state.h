@@ -2,6 +2,7 @@
 // objects, in fixed-size tables; shared by the layer's files only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct Window {
     bool invalid;        // has something to paint
     bool erase_pending;  // the next paint erases with the class brush first
     bool surface_dirty;  // drawn since last presented
+    bool surface_same;   // drawn since last presented, but only ever to what it showed then
     int client_width;
     int client_height;
     std::vector<uint32_t> surface;  // the client area
@@ -85,6 +87,7 @@ enum BitmapContent {
     ContentPixels,  // the pixels are the content
     ContentFilled,  // every pixel is fill_colour
     ContentWindow,  // the content is the surface of the window mirrored_window
+    ContentSteps,   // the content is what the steps listed for it draw (frame_steps.cpp), none drawn yet
 };
 
 struct GdiObject {
@@ -100,6 +103,7 @@ struct GdiObject {
     int content;  // bitmaps: BitmapContent
     uint32_t fill_colour;
     int mirrored_window;  // a window slot
+    uint64_t version;     // bitmaps: a new one, never used before, whenever the content may have changed
 };
 
 struct Icon {
@@ -159,12 +163,45 @@ void settle_bitmap(int slot);
 // Before a window's surface changes: a bitmap whose content it is takes its own copy first.
 void detach_window_surface(Window& window);
 void mark_window_drawn(Window* window);
+// Drawn again, but only to what it shows already: unless it changed since last presented, it is presented
+// as unchanged.
+void mark_window_drawn_same(Window* window);
+// The bitmap's content changes: it takes a new version.
+void touch_bitmap(int slot);
 void present_drawn_windows();
 void release_dcs_of_window(HWND window);
 HDC new_paint_dc(HWND window);
 void release_paint_dc(HWND window, HDC dc);
 int stock_brush_slot(int index);
 void release_all_gdi();
+
+// Frames that repeat (frame_steps.cpp). A frame drawn into a bitmap and handed whole to a window every tick
+// is mostly the frame before: the bitmap's drawing steps since it was last covered whole are listed, and
+// while they repeat those that drew the window's surface they wait rather than draw, and the hand-over of a
+// bitmap so drawn leaves the window as it is. Only the bitmap last handed over is listed.
+struct BlitStep {
+    int operation;  // RasterOperation
+    int x, y, width, height;
+    int source;  // bitmap slot; -1 without a source
+    uint64_t source_version;
+    int source_x, source_y;
+};
+// A step into the bitmap, before it is drawn (replaces_whole: it covers every pixel). True when it waits:
+// the bitmap's content is then ContentSteps, nothing drawn. Otherwise the caller draws it, the bitmap's
+// earlier steps drawn first where they waited. listed false: a step of a kind the list cannot hold.
+bool steps_take(int bitmap, const BlitStep& step, bool listed, bool replaces_whole);
+// Draws the steps of a bitmap whose content is ContentSteps.
+void steps_draw(int bitmap);
+// Before any drawing but a step taken above: the bitmap whose steps wait has them drawn.
+void steps_settle();
+// A hand-over of the whole bitmap to the window (same size): true when its steps are just those behind
+// the window's surface, which then stays as it is. steps_handed_over after a hand-over that copied.
+bool steps_repeat_window(int bitmap, int window);
+void steps_handed_over(int bitmap, int window);
+// The window's surface changes other than by a hand-over; the bitmap goes or changes unlisted.
+void steps_forget_window(int window);
+void steps_forget_bitmap(int bitmap);
+void steps_reset();
 
 // Messages
 bool queue_push(MessageQueue& queue, const MSG& message);

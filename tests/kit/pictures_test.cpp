@@ -389,6 +389,46 @@ TEST_F(PictureTest, LoadAndDrawSeesEveryChangeOfItsFiles) {
     EXPECT_EQ(load("image\\s.png"), 0);
 }
 
+// Drawn in every frame, a picture refused for what its file holds is refused again, and logged once,
+// without being read while the file stays as it is; once it changes, the next call tries it again.
+TEST_F(PictureTest, ARefusedPictureIsTriedAgainOnceItsFileChanges) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder / "image/r.btr";
+    const Bytes good = make_bgra(2, 2, quad);
+    Bytes bad = good;
+    bad[4] = 3;  // three pixels wide: more pixels than the file holds
+    write_file(file, bad);
+    const auto refused_at = fs::last_write_time(file);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\r.btr", 1), -1);
+    const std::string line = "picture image\\r.btr: BGRA sizes exceed the file\n";
+    const std::string log = log_text();
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+
+    // The same size and time of change: to the kit, the same file, so it is not read again.
+    write_file(file, good);
+    fs::last_write_time(file, refused_at);
+    EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\r.btr", 1), -1);
+    EXPECT_EQ(at(0, 0), 0);
+    fs::last_write_time(file, refused_at + std::chrono::seconds(1));
+    EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\r.btr", 1), 0);
+    EXPECT_EQ(at(0, 0), quad565[0]);
+}
+
+// A picture refused for want of a free handle is no fault of its file: it is tried again at the next call.
+TEST_F(PictureTest, ARefusalForWantOfAHandleIsNotKept) {
+    write_file(folder / "image/one.btr", make_bgra(1, 1, solid(1, 1, 0xffffffff)));
+    write_file(folder / "image/r.btr", make_bgra(2, 2, quad));
+    std::vector<int> handles;
+    for (int handle = load("image\\one.btr"); handle >= 0; handle = load("image\\one.btr")) handles.push_back(handle);
+    ASSERT_FALSE(handles.empty());
+    EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\r.btr", 1), -1);
+    EXPECT_NE(log_text().find("picture image\\r.btr: too many pictures loaded"), std::string::npos) << log_text();
+    kit_free_image(handles.back());
+    EXPECT_EQ(kit_load_and_draw_image(0, 0, "image\\r.btr", 1), 0);
+    EXPECT_EQ(at(0, 0), quad565[0]);
+}
+
 }  // namespace
 
 namespace {

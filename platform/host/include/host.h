@@ -49,6 +49,10 @@ enum HostPixelFormat {
 // Shows w x h pixels unscaled at the client area's top-left corner. With wait_for_vblank 1 it returns
 // after the display's vertical blank, or paces to 60 frames a second where the display gives none.
 int host_window_present(int window, const void* pixels, int pitch_bytes, int w, int h, int format, int wait_for_vblank);
+// The same, for a caller that vouches that pixels hold just what it presented last to the window, in the
+// same size and format: where that is still on screen nothing is compared or drawn, only paced.
+int host_window_present_unchanged(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
+                                  int wait_for_vblank);
 
 // ---- events ------------------------------------------------------------------------------------------
 enum HostEventType {

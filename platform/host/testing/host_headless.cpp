@@ -28,6 +28,7 @@ struct FakeWindow {
     int frame_h = 0;
     int frames_presented = 0;
     int vblank_waits = 0;
+    int unchanged_presents = 0;
 };
 
 struct MessageBoxShown {
@@ -148,6 +149,11 @@ int headless_frames_presented(int window) {
 int headless_vblank_waits(int window) {
     const FakeWindow* found = find_window(window);
     return found != nullptr ? found->vblank_waits : 0;
+}
+
+int headless_unchanged_presents(int window) {
+    const FakeWindow* found = find_window(window);
+    return found != nullptr ? found->unchanged_presents : 0;
 }
 
 int headless_window_count() {
@@ -347,6 +353,21 @@ int host_window_present(int window, const void* pixels, int pitch_bytes, int w, 
     found->frame_w = w;
     found->frame_h = h;
     ++found->frames_presented;
+    if (wait_for_vblank) ++found->vblank_waits;
+    return 0;
+}
+
+// As on a display, the pixels are not looked at while the last frame is of their size: a caller that
+// vouches wrongly shows the last frame again.
+int host_window_present_unchanged(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
+                                  int wait_for_vblank) {
+    FakeWindow* found = find_window(window);
+    if (found == nullptr || pixels == nullptr || found->frames_presented == 0 || found->frame_w != w ||
+        found->frame_h != h) {
+        return host_window_present(window, pixels, pitch_bytes, w, h, format, wait_for_vblank);
+    }
+    ++found->frames_presented;
+    ++found->unchanged_presents;
     if (wait_for_vblank) ++found->vblank_waits;
     return 0;
 }

@@ -37,6 +37,8 @@ void headless_set_message_box_hook(HeadlessHook hook, void* context);
 const uint32_t* headless_frame(int window, int* w, int* h);
 int headless_frames_presented(int window);
 int headless_vblank_waits(int window);  // presents that asked to wait for the vertical blank
+// Presents that showed the last frame again, its caller vouching for the pixels (host_window_present_unchanged).
+int headless_unchanged_presents(int window);
 
 // Windows as the program left them.
 int headless_window_count();  // windows open now
