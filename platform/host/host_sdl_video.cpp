@@ -309,9 +309,8 @@ namespace {
 int present(int window, const void* pixels, int pitch_bytes, int w, int h, int format, int wait_for_vblank,
             bool unchanged) {
     SdlHostWindow* slot = sdl_host_find_window(window);
-    const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (slot == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
-        bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
+    const int bytes_per_pixel = host_bytes_per_pixel(format);
+    if (slot == nullptr || !host_present_allowed(pixels, pitch_bytes, w, h, format)) {
         std::snprintf(last_error, sizeof last_error, "bad present");
         return -1;
     }

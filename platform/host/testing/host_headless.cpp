@@ -337,9 +337,7 @@ void host_desktop_size(int* w, int* h) {
 int host_window_present(int window, const void* pixels, int pitch_bytes, int w, int h, int format,
                         int wait_for_vblank) {
     FakeWindow* found = find_window(window);
-    const int bytes_per_pixel = format == HostPixelsRgb565 ? 2 : format == HostPixelsXrgb8888 ? 4 : 0;
-    if (found == nullptr || pixels == nullptr || !host_side_allowed(w) || !host_side_allowed(h) ||
-        bytes_per_pixel == 0 || pitch_bytes < w * bytes_per_pixel) {
+    if (found == nullptr || !host_present_allowed(pixels, pitch_bytes, w, h, format)) {
         state().last_error = "bad present";
         return -1;
     }
