@@ -7,12 +7,8 @@ set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=$(bench_copy_game gorvane)
-bench_start_desktop
-bench_start_yardsticks 640 480
-e2e_start gorvane "$game" ./Gorvane
-pid=$E2E_LAST_PID
-window=$(bench_window_of "$pid")
+bench_start_screens gorvane
+game=$bench_game pid=$bench_pid window=$bench_window
 
 # next_screen NAME PICTURE: Z held until the next screen shows (the title reads the keyboard only five
 # times a second), then let go.

@@ -148,6 +148,23 @@ bench_start_yardsticks() {
   done
 }
 
+# bench_start_screens gorvane|tilvex: the desktop, the two minimal programs of the game's window size and
+# a copy of the game, for a table of its screens. Sets bench_game (its folder), bench_pid and bench_window.
+bench_start_screens() {
+  local program width
+  case "$1" in
+    gorvane) program=Gorvane width=640 ;;
+    tilvex) program=Tilvex width=720 ;;
+    *) e2e_fail "no game $1" ;;
+  esac
+  bench_game=$(bench_copy_game "$1")
+  bench_start_desktop
+  bench_start_yardsticks "$width" 480
+  e2e_start "$1" "$bench_game" "./$program"
+  bench_pid=$E2E_LAST_PID
+  bench_window=$(bench_window_of "$bench_pid")
+}
+
 bench_table_header() {
   echo "$1: share of one core, wake-ups a second and resident memory, ${BENCH_SECONDS} s a row, beside the"
   echo "minimal SDL program idle in a window of the same size, without GL and with SDL's default (GL)."

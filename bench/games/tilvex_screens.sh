@@ -7,12 +7,8 @@ set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=$(bench_copy_game tilvex)
-bench_start_desktop
-bench_start_yardsticks 720 480
-e2e_start tilvex "$game" ./Tilvex
-pid=$E2E_LAST_PID
-window=$(bench_window_of "$pid")
+bench_start_screens tilvex
+game=$bench_game pid=$bench_pid window=$bench_window
 
 # expect_picture NAME PICTURE X Y: the window shows the bitmap's pixel at (X, Y).
 expect_picture() {

@@ -65,13 +65,7 @@ void play_screen_frame(benchmark::State& state, bool moving) {
     win32_reset();
     headless_reset();
     headless_set_borders(0, 0, 0, 0);
-    WNDCLASSEXA window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = plain_proc;
-    window_class.lpszClassName = "Bench";
-    RegisterClassExA(&window_class);
-    HWND window =
-        CreateWindowExA(0, "Bench", "Bench", WS_CAPTION, 0, 0, Width, Height, nullptr, nullptr, nullptr, nullptr);
+    HWND window = win32_test_window("Bench", plain_proc, nullptr, Width, Height);
     ShowWindow(window, SW_SHOW);
     HDC window_dc = GetDC(window);
     HDC back_dc = CreateCompatibleDC(window_dc);

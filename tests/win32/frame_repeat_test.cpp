@@ -51,13 +51,7 @@ class FrameRepeatTest : public ::testing::Test {
         win32_reset();
         headless_reset();
         headless_set_borders(0, 0, 0, 0);
-        WNDCLASSEXA window_class{};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = tick_proc;
-        window_class.lpszClassName = "Repeat";
-        RegisterClassExA(&window_class);
-        window =
-            CreateWindowExA(0, "Repeat", "Repeat", WS_CAPTION, 0, 0, Width, Height, nullptr, nullptr, nullptr, nullptr);
+        window = win32_test_window("Repeat", tick_proc, nullptr, Width, Height);
         ShowWindow(window, SW_SHOW);
         window_dc = GetDC(window);
         back = CreateCompatibleDC(window_dc);

@@ -266,14 +266,8 @@ LRESULT CALLBACK model_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 TEST_F(GdiTest, DrawingStepsInAnyOrderMatchAPixelByPixelModel) {
     headless_set_borders(0, 0, 0, 0);
-    WNDCLASSEXA window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = model_proc;
-    window_class.hbrBackground = GetStockObject(WHITE_BRUSH);
-    window_class.lpszClassName = "Model";
-    ASSERT_NE(RegisterClassExA(&window_class), 0);
     constexpr int W = 16, H = 12;
-    HWND window = CreateWindowExA(0, "Model", "Model", WS_CAPTION, 0, 0, W, H, nullptr, nullptr, nullptr, nullptr);
+    HWND window = win32_test_window("Model", model_proc, GetStockObject(WHITE_BRUSH), W, H);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
 

@@ -99,3 +99,14 @@ int win32_live_timers() {
     for (const Timer& timer : win32.timers) count += timer.used ? 1 : 0;
     return count;
 }
+
+HWND win32_test_window(LPCSTR class_name, WNDPROC proc, HBRUSH background, int width, int height) {
+    WNDCLASSEXA window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = proc;
+    window_class.hbrBackground = background;
+    window_class.lpszClassName = class_name;
+    if (RegisterClassExA(&window_class) == 0) return nullptr;
+    return CreateWindowExA(0, class_name, class_name, WS_CAPTION, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
+}

@@ -42,6 +42,10 @@ HBITMAP win32_selected_bitmap(HDC dc);
 // The pixels of a window's client area as last drawn (presented or not), like win32_dc_pixels.
 const uint32_t* win32_window_pixels(HWND window, int* w, int* h);
 
+// A window of a class of its own, CLASS_NAME (procedure PROC, background brush BACKGROUND or none), with
+// a caption and that name as title, at (0, 0), WIDTH x HEIGHT; null if the class or the window fails.
+HWND win32_test_window(LPCSTR class_name, WNDPROC proc, HBRUSH background, int width, int height);
+
 // Live objects, for leak checks: drawing contexts, bitmaps (stock objects not counted), windows,
 // timers.
 int win32_live_dcs();

@@ -7,13 +7,7 @@ run_dir=${1:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 fast_clock=${2:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 box_probe=${3:?usage: tilvex_e2e.sh RUN_DIR FAST_CLOCK_LIBRARY BOX_PROBE}
 
-game=$E2E_WORK/game
-bare=$E2E_WORK/bare
-rm -rf "$game" "$bare"
-mkdir -p "$game" "$bare"
-cp "$run_dir/Tilvex" "$game/"
-cp -r "$run_dir/Images" "$game/"
-cp "$run_dir/Tilvex" "$bare/"
+copy_games "$run_dir"
 images=$game/Images
 
 # A preloaded library must come before the sanitizer runtime in a sanitizer build.

@@ -1,4 +1,17 @@
-# What the Tilvex end-to-end scripts share: finding the board cursors in a screenshot.
+# What the Tilvex end-to-end scripts share: copies of the program to start, and finding the board cursors
+# in a screenshot.
+
+# copy_games RUN_DIR: two copies of the program in the scratch folder: one with its pictures, in $game,
+# and one without, in $bare.
+copy_games() {
+  game=$E2E_WORK/game
+  bare=$E2E_WORK/bare
+  rm -rf "$game" "$bare"
+  mkdir -p "$game" "$bare"
+  cp "$1/Tilvex" "$game/"
+  cp "$1/Tilvex" "$bare/"
+  cp -r "$1/Images" "$game/"
+}
 
 # find_cursor SHOT X: the column and top y of the cursor whose board's cursors start at X (44 or 476),
 # found by the opaque white and dark points of its frame; nothing when no cursor is drawn.

@@ -7,13 +7,7 @@ run_dir=${1:?usage: tilvex_lost_display.sh RUN_DIR}
 # The sanitizers' exit-time reports never run here: the program leaves at once, on purpose.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-game=$E2E_WORK/game
-bare=$E2E_WORK/bare
-rm -rf "$game" "$bare"
-mkdir -p "$game" "$bare"
-cp "$run_dir/Tilvex" "$game/"
-cp -r "$run_dir/Images" "$game/"
-cp "$run_dir/Tilvex" "$bare/"
+copy_games "$run_dir"
 
 for round in 1 2; do
   for state in title play box; do

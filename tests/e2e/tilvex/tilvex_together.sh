@@ -3,13 +3,10 @@
 # first, while the first is still on its way to its window.
 #   tilvex_together.sh RUN_DIR
 source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/tilvex_lib.sh"
 run_dir=${1:?usage: tilvex_together.sh RUN_DIR}
 
-game=$E2E_WORK/game
-rm -rf "$game"
-mkdir -p "$game"
-cp "$run_dir/Tilvex" "$game/"
-cp -r "$run_dir/Images" "$game/"
+copy_games "$run_dir"
 
 tilvex_windows() {
   local id count=0

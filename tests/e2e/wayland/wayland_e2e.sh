@@ -47,6 +47,15 @@ press_to_end() {
   e2e_fail "$key did not end process $pid"
 }
 
+# start_shown NAME FOLDER PROGRAM PICTURE [TOLERANCE PERCENT]: a fresh compositor and the program started in
+# it, until PICTURE shows there; sets pid.
+start_shown() {
+  e2e_start_weston
+  e2e_start "$1" "$2" "$3"
+  pid=$E2E_LAST_PID
+  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "$1" "$4" 20 "${@:5}" >/dev/null
+}
+
 press_until() {
   local key=$1 hold=$2 name=$3 picture=$4 try _
   for try in 1 2 3 4 5; do
@@ -85,20 +94,14 @@ e2e_kill_weston
 
 for round in 1 2; do
   # ---- Tilvex: the title, Space to the explanation, the compositor gone
-  e2e_start_weston
-  e2e_start "tilvex-$round" "$tilvex" ./Tilvex
-  pid=$E2E_LAST_PID
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "tilvex-title-$round" "$tilvex/Images/title.bmp" 20 0 95 >/dev/null
+  start_shown "tilvex-$round" "$tilvex" ./Tilvex "$tilvex/Images/title.bmp" 0 95
   press_until space 0.1 "tilvex-explanation-$round" "$tilvex/Images/explanation.bmp" 0 95
   e2e_kill_weston
   e2e_expect_lost_display "tilvex-$round" "$pid"
 
   # ---- Tilvex without pictures: the box as the host draws it, Enter, the window; then the box again
   # when the compositor goes
-  e2e_start_weston
-  e2e_start "bare-$round" "$bare" ./Tilvex
-  pid=$E2E_LAST_PID
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "box-$round" "$E2E_WORK/box.ppm" 20 >/dev/null
+  start_shown "bare-$round" "$bare" ./Tilvex "$E2E_WORK/box.ppm"
   press_until Return 0.1 "bare-window-$round" "$E2E_WORK/white.png"
   [[ -z "$(e2e_find "$E2E_WORK/box.ppm" "$E2E_WORK/bare-window-$round.png")" ]] ||
     e2e_fail "round $round: the box is still there"
@@ -106,19 +109,13 @@ for round in 1 2; do
   [[ ! -s "$E2E_WORK/bare-$round.err" ]] || e2e_fail "round $round: $(cat "$E2E_WORK/bare-$round.err")"
   e2e_kill_weston
   e2e_expect_lost_display "bare-$round" "$pid"
-  e2e_start_weston
-  e2e_start "box-open-$round" "$bare" ./Tilvex
-  pid=$E2E_LAST_PID
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "box-open-$round" "$E2E_WORK/box.ppm" 20 >/dev/null
+  start_shown "box-open-$round" "$bare" ./Tilvex "$E2E_WORK/box.ppm"
   e2e_kill_weston
   e2e_expect_lost_display "box-open-$round" "$pid"
 
   # ---- Gorvane: the title, Z held to the hub, the compositor gone
-  e2e_start_weston
-  e2e_start "gorvane-$round" "$gorvane" ./Gorvane
-  pid=$E2E_LAST_PID
   # 16-bit colour: within 8 levels a channel; the title's texts cover a part of the picture.
-  e2e_wait_for_picture "$E2E_WESTON_WINDOW" "gorvane-title-$round" "$gorvane/image/opening.btr" 20 8 90 >/dev/null
+  start_shown "gorvane-$round" "$gorvane" ./Gorvane "$gorvane/image/opening.btr" 8 90
   # The title reads the keyboard five times a second: Z is held long enough to be seen.
   press_until z 0.5 "gorvane-hub-$round" "$gorvane/image/interval_b.btr" 8 90
   grep -q "video driver: wayland" "$gorvane/Log.txt" || e2e_fail "round $round: log: $(cat "$gorvane/Log.txt")"
@@ -128,10 +125,7 @@ done
 
 # Leaving on Esc ends both with 0, Gorvane from a battle whose texts started the font: nothing at exit
 # trips over what the title bars share with it.
-e2e_start_weston
-e2e_start gorvane-esc "$gorvane" ./Gorvane
-pid=$E2E_LAST_PID
-e2e_wait_for_picture "$E2E_WESTON_WINDOW" gorvane-esc "$gorvane/image/opening.btr" 20 8 90 >/dev/null
+start_shown gorvane-esc "$gorvane" ./Gorvane "$gorvane/image/opening.btr" 8 90
 for screen in interval_b battle_back; do press_until z 0.5 gorvane-esc "$gorvane/image/$screen.btr" 8 80; done
 press_to_end "$pid" Escape 0.5
 ((E2E_EXIT_CODE == 0)) || e2e_fail "Esc ended Gorvane with $E2E_EXIT_CODE: $(cat "$E2E_WORK/gorvane-esc.err")"
