@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "host_bytes.h"
 
 namespace {
 
@@ -12,17 +13,6 @@ constexpr uint32_t CompressionRle4 = 2;
 constexpr uint32_t CompressionBitFields = 3;
 constexpr uint32_t CompressionAlphaBitFields = 6;
 constexpr uint32_t Opaque = 0xFF000000u;
-
-int fail(const char** reason, const char* why) {
-    if (reason != nullptr) *reason = why;
-    return -1;
-}
-
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // The bytes [offset, offset + length) lie inside the data.
 bool fits(size_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
@@ -60,7 +50,7 @@ int decode_palette_rows(const uint8_t* data, const HostBmp& bmp, uint32_t* out, 
             const uint8_t byte = row[x / per_byte];
             const int shift = 8 - bits * (x % per_byte + 1);
             const uint32_t index = (byte >> shift) & index_mask;
-            if (static_cast<int>(index) >= bmp.palette_count) return fail(reason, "BMP pixel outside its palette");
+            if (static_cast<int>(index) >= bmp.palette_count) return host_fail(reason, "BMP pixel outside its palette");
             target[x] = bmp.palette[index];
         }
     }
@@ -86,7 +76,7 @@ int decode_direct_rows(const uint8_t* data, const HostBmp& bmp, uint32_t* out, i
             continue;
         }
         for (int x = 0; x < bmp.w; ++x) {
-            const uint32_t pixel = bmp.bits_per_pixel == 16 ? read16(row + 2 * x) : read32(row + 4 * x);
+            const uint32_t pixel = bmp.bits_per_pixel == 16 ? host_le16(row + 2 * x) : host_le32(row + 4 * x);
             const uint32_t a = channel_value(pixel, alpha, 255);
             alpha_seen |= a;
             target[x] = (a << 24) | (channel_value(pixel, red, 0) << 16) | (channel_value(pixel, green, 0) << 8) |
@@ -121,36 +111,36 @@ int decode_rle(const uint8_t* data, size_t size, const HostBmp& bmp, uint32_t* o
     };
     const char* broken = "broken BMP run-length data";
     for (;;) {
-        if (!fits(size, p, 2)) return y >= bmp.h ? 0 : fail(reason, broken);
+        if (!fits(size, p, 2)) return y >= bmp.h ? 0 : host_fail(reason, broken);
         const uint8_t count = data[p];
         const uint8_t value = data[p + 1];
         p += 2;
         if (count > 0) {
-            if (y >= bmp.h || x + count > bmp.w) return fail(reason, broken);
+            if (y >= bmp.h || x + count > bmp.w) return host_fail(reason, broken);
             for (int i = 0; i < count; ++i) {
                 const uint32_t index = four_bits ? ((i & 1) ? (value & 15u) : (value >> 4)) : value;
-                if (!put(index)) return fail(reason, "BMP pixel outside its palette");
+                if (!put(index)) return host_fail(reason, "BMP pixel outside its palette");
             }
         } else if (value == 0) {
             x = 0;
-            if (++y > bmp.h) return fail(reason, broken);
+            if (++y > bmp.h) return host_fail(reason, broken);
         } else if (value == 1) {
             return 0;
         } else if (value == 2) {
-            if (!fits(size, p, 2)) return fail(reason, broken);
+            if (!fits(size, p, 2)) return host_fail(reason, broken);
             x += data[p];
             y += data[p + 1];
             p += 2;
-            if (x > bmp.w || y > bmp.h) return fail(reason, broken);
+            if (x > bmp.w || y > bmp.h) return host_fail(reason, broken);
         } else {
             const int length = value;
             const size_t bytes = four_bits ? static_cast<size_t>((length + 1) / 2) : static_cast<size_t>(length);
-            if (!fits(size, p, bytes)) return fail(reason, broken);
-            if (y >= bmp.h || x + length > bmp.w) return fail(reason, broken);
+            if (!fits(size, p, bytes)) return host_fail(reason, broken);
+            if (y >= bmp.h || x + length > bmp.w) return host_fail(reason, broken);
             for (int i = 0; i < length; ++i) {
                 const uint8_t byte = data[p + (four_bits ? i / 2 : i)];
                 const uint32_t index = four_bits ? ((i & 1) ? (byte & 15u) : (byte >> 4)) : byte;
-                if (!put(index)) return fail(reason, "BMP pixel outside its palette");
+                if (!put(index)) return host_fail(reason, "BMP pixel outside its palette");
             }
             p += bytes + (bytes & 1);  // stretches end on a 16-bit boundary
         }
@@ -163,18 +153,18 @@ int read_bit_fields(const uint8_t* data, size_t size, uint32_t header_size, uint
     const uint8_t* masks = data + 14 + 40;
     if (header_size == 40) {
         const size_t mask_bytes = compression == CompressionAlphaBitFields ? 16 : 12;
-        if (!fits(size, *palette_offset, mask_bytes)) return fail(reason, "truncated BMP header");
+        if (!fits(size, *palette_offset, mask_bytes)) return host_fail(reason, "truncated BMP header");
         masks = data + *palette_offset;
         *palette_offset += mask_bytes;
     }
     // Only the plain bit-field kind gives alpha, from a header that holds its mask.
     const int count = compression == CompressionBitFields && header_size >= 56 ? 4 : 3;
     for (int i = 0; i < count; ++i) {
-        bmp->channel_masks[i] = read32(masks + 4 * i);
+        bmp->channel_masks[i] = host_le32(masks + 4 * i);
         Channel channel;
         if (!make_channel(bmp->channel_masks[i], &channel) ||
             (bmp->bits_per_pixel == 16 && bmp->channel_masks[i] > 0xFFFF))
-            return fail(reason, "corrupt BMP bit fields");
+            return host_fail(reason, "corrupt BMP bit fields");
     }
     return 0;
 }
@@ -184,15 +174,15 @@ int read_bit_fields(const uint8_t* data, size_t size, uint32_t header_size, uint
 int host_bmp_read(const void* bytes, size_t size, int max_side, size_t max_bytes, HostBmp* bmp, const char** reason) {
     std::memset(bmp, 0, sizeof(*bmp));
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
-    if (data == nullptr || !fits(size, 0, 18)) return fail(reason, "truncated BMP header");
-    if (data[0] != 'B' || data[1] != 'M') return fail(reason, "not a BMP file");
-    const uint32_t pixel_offset = read32(data + 10);
-    const uint32_t header_size = read32(data + 14);
+    if (data == nullptr || !fits(size, 0, 18)) return host_fail(reason, "truncated BMP header");
+    if (data[0] != 'B' || data[1] != 'M') return host_fail(reason, "not a BMP file");
+    const uint32_t pixel_offset = host_le32(data + 10);
+    const uint32_t header_size = host_le32(data + 14);
     const bool core = header_size == 12;
     if (!core && header_size != 40 && header_size != 52 && header_size != 56 && header_size != 108 &&
         header_size != 124)
-        return fail(reason, "corrupt BMP header");
-    if (!fits(size, 14, header_size)) return fail(reason, "truncated BMP header");
+        return host_fail(reason, "corrupt BMP header");
+    if (!fits(size, 14, header_size)) return host_fail(reason, "truncated BMP header");
     const uint8_t* header = data + 14;
 
     int64_t width;
@@ -202,28 +192,28 @@ int host_bmp_read(const void* bytes, size_t size, int max_side, size_t max_bytes
     uint32_t compression = CompressionNone;
     uint32_t colours_used = 0;
     if (core) {
-        width = read16(header + 4);
-        height = read16(header + 6);
-        planes = read16(header + 8);
-        bits = read16(header + 10);
+        width = host_le16(header + 4);
+        height = host_le16(header + 6);
+        planes = host_le16(header + 8);
+        bits = host_le16(header + 10);
     } else {
-        width = static_cast<int32_t>(read32(header + 4));
-        height = static_cast<int32_t>(read32(header + 8));
-        planes = read16(header + 12);
-        bits = read16(header + 14);
-        compression = read32(header + 16);
-        colours_used = read32(header + 32);
+        width = static_cast<int32_t>(host_le32(header + 4));
+        height = static_cast<int32_t>(host_le32(header + 8));
+        planes = host_le16(header + 12);
+        bits = host_le16(header + 14);
+        compression = host_le32(header + 16);
+        colours_used = host_le32(header + 32);
     }
     bmp->top_down = height < 0;
     if (height < 0) height = -height;
-    if (width < 1 || height < 1) return fail(reason, "width or height is 0");
+    if (width < 1 || height < 1) return host_fail(reason, "width or height is 0");
     if (host_image_size_allowed(static_cast<uint64_t>(width), static_cast<uint64_t>(height), max_side, max_bytes,
                                 reason) != 0)
         return -1;
-    if (planes != 1) return fail(reason, "corrupt BMP header");
+    if (planes != 1) return host_fail(reason, "corrupt BMP header");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return fail(reason, "unsupported BMP pixel size");
-    if (core && (bits == 16 || bits == 32)) return fail(reason, "unsupported BMP pixel size");
+        return host_fail(reason, "unsupported BMP pixel size");
+    if (core && (bits == 16 || bits == 32)) return host_fail(reason, "unsupported BMP pixel size");
     bmp->w = static_cast<int>(width);
     bmp->h = static_cast<int>(height);
     bmp->bits_per_pixel = static_cast<int>(bits);
@@ -246,16 +236,16 @@ int host_bmp_read(const void* bytes, size_t size, int max_side, size_t max_bytes
         case CompressionRle8:
         case CompressionRle4:
             if (bits != (compression == CompressionRle8 ? 8u : 4u) || bmp->top_down)
-                return fail(reason, "corrupt BMP header");
+                return host_fail(reason, "corrupt BMP header");
             break;
         case CompressionBitFields:
         case CompressionAlphaBitFields:
-            if (bits != 16 && bits != 32) return fail(reason, "corrupt BMP header");
+            if (bits != 16 && bits != 32) return host_fail(reason, "corrupt BMP header");
             if (read_bit_fields(data, size, header_size, compression, &palette_offset, bmp, reason) != 0) return -1;
             compression = CompressionBitFields;
             break;
         default:
-            return fail(reason, "unsupported BMP compression");
+            return host_fail(reason, "unsupported BMP compression");
     }
     bmp->compression = static_cast<int>(compression);
 
@@ -267,7 +257,7 @@ int host_bmp_read(const void* bytes, size_t size, int max_side, size_t max_bytes
         if (pixel_offset > palette_offset && (pixel_offset - palette_offset) / entry_size < count)
             count = static_cast<uint32_t>((pixel_offset - palette_offset) / entry_size);
         if (count == 0 || !fits(size, palette_offset, static_cast<uint64_t>(count) * entry_size))
-            return fail(reason, "BMP palette exceeds the file");
+            return host_fail(reason, "BMP palette exceeds the file");
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* entry = data + palette_offset + i * entry_size;
             bmp->palette[i] =
@@ -278,10 +268,10 @@ int host_bmp_read(const void* bytes, size_t size, int max_side, size_t max_bytes
 
     bmp->pixel_offset = pixel_offset;
     bmp->row_stride = ((static_cast<size_t>(bmp->w) * bits + 31) / 32) * 4;
-    if (pixel_offset >= size) return fail(reason, "BMP header exceeds the file");
+    if (pixel_offset >= size) return host_fail(reason, "BMP header exceeds the file");
     if (compression == CompressionRle8 || compression == CompressionRle4) return 0;
     if (!fits(size, pixel_offset, static_cast<uint64_t>(bmp->row_stride) * bmp->h))
-        return fail(reason, "BMP sizes exceed the file");
+        return host_fail(reason, "BMP sizes exceed the file");
     return 0;
 }
 
@@ -291,7 +281,7 @@ int host_bmp_decode(const void* bytes, size_t size, const HostBmp& bmp, uint32_t
     if (bmp.compression == static_cast<int>(CompressionRle8) || bmp.compression == static_cast<int>(CompressionRle4))
         return decode_rle(data, size, bmp, out, pitch_pixels, reason);
     if (!fits(size, bmp.pixel_offset, static_cast<uint64_t>(bmp.row_stride) * bmp.h))
-        return fail(reason, "BMP sizes exceed the file");
+        return host_fail(reason, "BMP sizes exceed the file");
     if (bmp.bits_per_pixel <= 8) return decode_palette_rows(data, bmp, out, pitch_pixels, reason);
     return decode_direct_rows(data, bmp, out, pitch_pixels);
 }

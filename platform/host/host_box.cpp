@@ -102,10 +102,12 @@ void draw_text(const Canvas& canvas, const char* text, int length, int x, int ba
     }
 }
 
-int text_width(const char* text) {
+// The width of length bytes of UTF-8 text, as drawn.
+int run_width(const char* text, int length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + length;
     int width = 0;
-    while (*p != 0) width += advance_of(host_utf8_next(&p));
+    while (p < end && *p != 0) width += advance_of(host_utf8_next(&p));
     return width;
 }
 
@@ -192,12 +194,9 @@ void host_box_layout(const char* text_utf8, int icon, HostBoxLayout* layout) {
     if (p - base > start || l.line_count == 0) end_line(static_cast<int>(p - base));
     int text_w = 0;
     for (int i = 0; i < l.line_count; ++i) {
-        const HostBoxLine& line = l.lines[i];
-        int measured = 0;
-        const unsigned char* q = base + line.start;
-        while (q < base + line.start + line.length) measured += advance_of(host_utf8_next(&q));
-        l.lines[i].width = measured;
-        if (measured > text_w) text_w = measured;
+        HostBoxLine& line = l.lines[i];
+        line.width = run_width(text + line.start, line.length);
+        if (line.width > text_w) text_w = line.width;
     }
 
     const int text_h = l.line_count * LineHeight;
@@ -238,9 +237,10 @@ void host_box_draw(const HostBoxLayout& layout, const char* text_utf8, bool butt
     canvas.frame(layout.button_x + 1, layout.button_y + 1, layout.button_w - 2, layout.button_h - 2,
                  button_pressed ? DefaultButtonBorderPressed : DefaultButtonBorder);
     const char* label = "OK";
-    const int label_x = layout.button_x + (layout.button_w - text_width(label)) / 2;
+    const int label_length = static_cast<int>(std::strlen(label));
+    const int label_x = layout.button_x + (layout.button_w - run_width(label, label_length)) / 2;
     const int label_baseline = layout.button_y + (layout.button_h - HostFontPixelSize) / 2 + layout.ascent;
-    draw_text(canvas, label, static_cast<int>(std::strlen(label)), label_x, label_baseline, Black);
+    draw_text(canvas, label, label_length, label_x, label_baseline, Black);
 }
 
 bool host_box_on_button(const HostBoxLayout& layout, int x, int y) {

@@ -8,16 +8,12 @@
 #include <cstring>
 
 #include "host.h"
+#include "host_bytes.h"
 #include "host_image_check.h"
 
 namespace {
 
 enum class PictureKind { Unknown, Png, Jpeg, Bmp, Tga };
-
-int fail(const char** reason, const char* why) {
-    if (reason != nullptr) *reason = why;
-    return -1;
-}
 
 PictureKind kind_of(const unsigned char* p, size_t size) {
     if (size >= 4 && std::memcmp(p, "\x89PNG", 4) == 0) return PictureKind::Png;
@@ -31,7 +27,7 @@ int decode_bmp(const void* data, size_t size, int max_side, size_t max_bytes, Ho
     HostBmp bmp;
     if (host_bmp_read(data, size, max_side, max_bytes, &bmp, reason) != 0) return -1;
     uint32_t* pixels = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(bmp.w) * bmp.h * 4));
-    if (pixels == nullptr) return fail(reason, "out of memory");
+    if (pixels == nullptr) return host_fail(reason, "out of memory");
     if (host_bmp_decode(data, size, bmp, pixels, bmp.w, reason) != 0) {
         std::free(pixels);
         return -1;
@@ -59,19 +55,19 @@ int decode_through_sdl(PictureKind kind, const void* data, size_t size, int max_
                        const char** reason) {
     const char* corrupt = "corrupt picture data, or too large";
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (source == nullptr) return fail(reason, "out of memory");
+    if (source == nullptr) return host_fail(reason, "out of memory");
     SDL_Surface* decoded = decode_with_sdl(kind, source);
     SDL_RWclose(source);
-    if (decoded == nullptr) return fail(reason, corrupt);
+    if (decoded == nullptr) return host_fail(reason, corrupt);
     if (host_image_size_allowed(decoded->w, decoded->h, max_side, max_bytes, nullptr) != 0) {
         SDL_FreeSurface(decoded);
-        return fail(reason, corrupt);
+        return host_fail(reason, corrupt);
     }
     const int w = decoded->w, h = decoded->h;
     uint32_t* pixels = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u));
     if (pixels == nullptr) {
         SDL_FreeSurface(decoded);
-        return fail(reason, "out of memory");
+        return host_fail(reason, "out of memory");
     }
     int converted = -1;
     if (decoded->format->palette == nullptr && !SDL_HasColorKey(decoded)) {
@@ -97,7 +93,7 @@ int decode_through_sdl(PictureKind kind, const void* data, size_t size, int max_
     SDL_FreeSurface(decoded);
     if (converted != 0) {
         std::free(pixels);
-        return fail(reason, "out of memory");
+        return host_fail(reason, "out of memory");
     }
     *out = HostImage{pixels, w, h};
     return 0;
@@ -107,10 +103,10 @@ int decode_through_sdl(PictureKind kind, const void* data, size_t size, int max_
 
 int host_image_decode(const void* data, size_t size, int max_side, size_t max_bytes, HostImage* out,
                       const char** reason) {
-    if (out == nullptr) return fail(reason, "no picture to fill");
+    if (out == nullptr) return host_fail(reason, "no picture to fill");
     *out = HostImage{nullptr, 0, 0};
-    if (data == nullptr || size == 0) return fail(reason, "empty file");
-    if (size > 0x7fffffff) return fail(reason, "file too large");
+    if (data == nullptr || size == 0) return host_fail(reason, "empty file");
+    if (size > 0x7fffffff) return host_fail(reason, "file too large");
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     const PictureKind kind = kind_of(bytes, size);
     uint64_t w = 0, h = 0;
@@ -128,7 +124,7 @@ int host_image_decode(const void* data, size_t size, int max_side, size_t max_by
             checked = host_check_tga(bytes, size, &w, &h, reason);
             break;
         case PictureKind::Unknown:
-            return fail(reason, "unknown picture format");
+            return host_fail(reason, "unknown picture format");
     }
     if (checked != 0 || host_image_size_allowed(w, h, max_side, max_bytes, reason) != 0) return -1;
     return decode_through_sdl(kind, data, size, max_side, max_bytes, out, reason);

@@ -54,7 +54,8 @@ static int wrap(zip_t* zip, KitArchive** archive, const char** reason) {
 
 int kit_archive_open_file(const char* host_path, KitArchive** archive, const char** reason) {
     *archive = nullptr;
-    const int fd = kit_open_regular_file(host_path, reason);
+    uint64_t size = 0;
+    const int fd = kit_open_regular_file(host_path, &size, reason);
     if (fd < 0) return fd;
     int error = 0;
     zip_t* zip = zip_fdopen(fd, ZIP_CHECKCONS, &error);

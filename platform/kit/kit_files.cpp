@@ -1,11 +1,8 @@
 #include "kit_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,14 +97,6 @@ int read_from_archive(const char* sjis_path, size_t len, unsigned char** bytes, 
     return result;
 }
 
-// errno as a reason for the log, in the log's own lower case ("permission denied").
-const char* errno_reason(int error) {
-    static char reason[128];
-    std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
-    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    return reason;
-}
-
 KitFileStamp stamp_of(const char* host_path, int in_archive) {
     struct stat info;
     if (stat(host_path, &info) != 0) return KitFileStamp{};
@@ -121,28 +110,22 @@ KitFileStamp stamp_of(const char* host_path, int in_archive) {
 }
 
 int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, const char** reason) {
-    int fd = kit_open_regular_file(host_path, reason);
+    uint64_t stated = 0;
+    const int fd = kit_open_regular_file(host_path, &stated, reason);
     if (fd < 0) return fd;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > KitMaxFileBytes) {
+    if (stated > KitMaxFileBytes) {
         close(fd);
         *reason = "file too large";
         return KitFailed;
     }
-    size_t length = static_cast<size_t>(info.st_size);
+    const size_t length = static_cast<size_t>(stated);
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
     if (buffer == nullptr) {
         close(fd);
         *reason = "out of memory";
         return KitFailed;
     }
-    size_t got = 0;
-    while (got < length) {
-        const ssize_t n = read(fd, buffer + got, length - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const size_t got = host_file_read(fd, buffer, length);
     close(fd);
     if (got != length) {
         std::free(buffer);
@@ -156,22 +139,10 @@ int read_plain_file(const char* host_path, unsigned char** bytes, size_t* size, 
 
 }  // namespace
 
-int kit_open_regular_file(const char* host_path, const char** reason) {
-    // Non-blocking, so that a FIFO or a device is refused at once rather than waited on.
-    int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        *reason = error == ENOENT ? "no such file" : errno_reason(error);
-        return error == ENOENT || error == ENOTDIR ? KitMissing : KitFailed;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        *reason = "not a file";
-        return KitFailed;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+int kit_open_regular_file(const char* host_path, uint64_t* size, const char** reason) {
+    const int fd = host_file_open(host_path, size, reason);
+    if (fd >= 0) return fd;
+    return fd == HostFileMissing ? KitMissing : KitFailed;
 }
 
 int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason) {

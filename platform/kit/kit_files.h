@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "kit_internal.h"
 
-// A descriptor of the regular file at host_path, opened to read; for anything else, a FIFO or a device
-// included (never waited on), KitFailed, or KitMissing when there is simply no such file, with the reason.
-int kit_open_regular_file(const char* host_path, const char** reason);
+// A descriptor of the regular file at host_path, opened to read, and its size; for anything else, a FIFO or
+// a device included (never waited on), KitFailed, or KitMissing when there is simply no such file, with the
+// reason.
+int kit_open_regular_file(const char* host_path, uint64_t* size, const char** reason);
 // KitOk and a malloc'd *bytes (free with free()) of *size bytes; KitFailed, or KitMissing when there is no
 // such file, with the reason.
 int kit_read_game_file(const char* sjis_path, unsigned char** bytes, size_t* size, const char** reason);

@@ -128,26 +128,6 @@ uint32_t next_sjis_character(const char* text, size_t length, size_t* at) {
     return *p != 0 ? host_utf8_next(&p) : 0;
 }
 
-// Converts only what is drawn: a text that runs past the screen's right edge costs no more than one
-// that ends there.
-void draw_sjis(long long x, long long y, const char* text, size_t length, uint16_t colour) {
-    uint16_t* target = kit_target_for_writing();
-    long long pen = x;
-    // Past the right edge nothing more shows: glyphs are at most 255 pixels wide, and no face sets one's
-    // ink further left of its pen than that.
-    constexpr long long InkReach = 255;
-    size_t at = 0;
-    while (at < length && text[at] != '\0' && pen < KitScreenWidth + InkReach) {
-        uint32_t code = next_sjis_character(text, length, &at);
-        if (code < 0x20 || code == 0x7f) continue;  // control characters draw nothing
-        const uint8_t* bitmap = nullptr;
-        const Glyph* glyph = glyph_for(code, &bitmap);
-        if (glyph == nullptr) continue;
-        draw_glyph(target, *glyph, bitmap, pen + glyph->left, y + ascent - glyph->top, colour);
-        pen += glyph->advance;
-    }
-}
-
 }  // namespace
 
 size_t kit_sjis_cut(const char* s, size_t len) {
@@ -190,14 +170,31 @@ int kit_draw_formatted_text(int x, int y, int colour, const char* format, ...) {
     return result;
 }
 
-void kit_text_draw(int x, int y, const char* sjis, size_t length, uint16_t colour) {
-    draw_sjis(x, y, sjis, length, colour);
-}
-
 void kit_text_shutdown() {
     if (font_state == FontReady) host_font_close();
     font_state = FontNotTried;
     std::memset(glyphs, 0, sizeof glyphs);
     glyph_count = 0;
     arena_used = 0;
+}
+
+// Converts only what is drawn: a text that runs past the screen's right edge costs no more than one
+// that ends there.
+void kit_text_draw(int x, int y, const char* text, size_t length, uint16_t colour) {
+    uint16_t* target = kit_target_for_writing();
+    const long long top = y;  // positions far off the screen must not overflow
+    long long pen = x;
+    // Past the right edge nothing more shows: glyphs are at most 255 pixels wide, and no face sets one's
+    // ink further left of its pen than that.
+    constexpr long long InkReach = 255;
+    size_t at = 0;
+    while (at < length && text[at] != '\0' && pen < KitScreenWidth + InkReach) {
+        uint32_t code = next_sjis_character(text, length, &at);
+        if (code < 0x20 || code == 0x7f) continue;  // control characters draw nothing
+        const uint8_t* bitmap = nullptr;
+        const Glyph* glyph = glyph_for(code, &bitmap);
+        if (glyph == nullptr) continue;
+        draw_glyph(target, *glyph, bitmap, pen + glyph->left, top + ascent - glyph->top, colour);
+        pen += glyph->advance;
+    }
 }

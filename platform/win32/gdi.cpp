@@ -1,9 +1,6 @@
 // GDI: drawing contexts, bitmaps, stock brushes and rectangle copies.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "host.h"
@@ -192,24 +189,16 @@ bool step_waits(const DcView& target, const BlitStep& step, bool listed, bool re
     return true;
 }
 
-// A bitmap file's bytes. Only a plain file of at most max_bytes is read: opened without blocking, so a
-// FIFO or a device in a picture's place is refused at once rather than waited on or read without end.
+// A bitmap file's bytes. Only a plain file of at most max_bytes is read, never waited on or read without end.
 bool read_bitmap_file(const char* path, size_t max_bytes, std::vector<uint8_t>* bytes) {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    uint64_t size = 0;
+    const char* reason = "";
+    const int fd = host_file_open(path, &size, &reason);
     if (fd < 0) return false;
-    struct stat info {};
-    const bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-                       static_cast<uint64_t>(info.st_size) <= max_bytes;
-    size_t got = 0;
+    const bool plain = size <= max_bytes;
     if (plain) {
-        bytes->resize(static_cast<size_t>(info.st_size));
-        while (got < bytes->size()) {
-            const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        bytes->resize(got);  // a file cut short while read is decoded as it stands
+        bytes->resize(static_cast<size_t>(size));
+        bytes->resize(host_file_read(fd, bytes->data(), bytes->size()));  // a file cut short is decoded as it stands
     }
     close(fd);
     return plain;

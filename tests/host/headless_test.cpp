@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host_headless.h"
@@ -251,6 +252,15 @@ TEST_F(Headless, InstanceLock) {
     headless_set_instance_unavailable(nullptr);
     EXPECT_GE(host_instance_acquire("Third", reason, sizeof reason), 0);
     EXPECT_STREQ(reason, "");
+
+    // With every lock slot taken, a new key is unavailable, never taken for another copy's.
+    int result = 0;
+    for (int i = 0; i < 64 && result >= 0; ++i) {
+        const std::string key = "key " + std::to_string(i);
+        result = host_instance_acquire(key.c_str(), reason, sizeof reason);
+    }
+    EXPECT_EQ(result, HostInstanceUnavailable);
+    EXPECT_STRNE(reason, "");
 
     headless_reset();
     EXPECT_GE(host_instance_acquire("KRVM|Tilvex", nullptr, 0), 0);

@@ -102,6 +102,18 @@ constexpr int HostInstanceUnavailable = -2;
 int host_instance_acquire(const char* key_utf8, char* reason, size_t reason_size);
 void host_instance_release(int handle);
 
+// ---- files -------------------------------------------------------------------------------------------
+// Opens a plain file to read, without waiting on it: a FIFO or a device in its place is refused at once.
+// The descriptor (reads block again) and the file's size in *size; or HostFileMissing when there is no
+// such file or folder, or HostFileFailed for anything else, with the reason ("not a file", or the
+// system's in lower case, "permission denied").
+constexpr int HostFileFailed = -1;
+constexpr int HostFileMissing = -2;
+int host_file_open(const char* path, uint64_t* size, const char** reason);
+// Reads up to size bytes into out through interruptions: the count read, short at the file's end or on an
+// error.
+size_t host_file_read(int fd, void* out, size_t size);
+
 // ---- text and paths ----------------------------------------------------------------------------------
 // Shift-JIS (code page 932) to UTF-8, NUL-terminated, never more than out_size bytes written; invalid
 // bytes become U+FFFD (one per bad byte; the byte after it starts the next character). Stops at sjis_len

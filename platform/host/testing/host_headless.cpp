@@ -428,7 +428,9 @@ int host_instance_acquire(const char* key_utf8, char* reason, size_t reason_size
             return i;
         }
     }
-    return -1;
+    // As the real host: a lock that cannot be taken is never reported as another copy's.
+    if (reason != nullptr && reason_size > 0) std::snprintf(reason, reason_size, "too many locks held");
+    return HostInstanceUnavailable;
 }
 
 void host_instance_release(int handle) {
