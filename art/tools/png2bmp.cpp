@@ -5,13 +5,13 @@
 //                                       from the left half; edges are cut at half coverage so that both
 //                                       halves hold exactly the same picture pixels
 //   png2bmp mono <in.png> <out.bmp>     every pixel snapped to black or white, for a copy made with AND
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "load_rgba.h"
 
 namespace {
 
@@ -89,17 +89,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "png2bmp: unknown mode %s\n", argv[1]);
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[2]);
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "png2bmp: %s: %s\n", argv[2], IMG_GetError());
-        return 1;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        std::fprintf(stderr, "png2bmp: %s\n", SDL_GetError());
-        return 1;
-    }
+    SDL_Surface* rgba = load_rgba("png2bmp", argv[2]);
+    if (rgba == nullptr) return 1;
     const int width = rgba->w;
     const int height = rgba->h;
     const int out_width = mode == Mode::Halves ? width * 2 : width;

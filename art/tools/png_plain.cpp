@@ -3,13 +3,13 @@
 // and strong packing save little on these pictures and cost the game most of its decoding time at start.
 // The pixels stay exactly as rendered.
 //   png_plain <in.png> <out.png>
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "load_rgba.h"
 
 namespace {
 
@@ -40,17 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: png_plain in.png out.png\n");
         return 2;
     }
-    SDL_Surface* loaded = IMG_Load(argv[1]);
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "png_plain: %s: %s\n", argv[1], IMG_GetError());
-        return 1;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        std::fprintf(stderr, "png_plain: %s\n", SDL_GetError());
-        return 1;
-    }
+    SDL_Surface* rgba = load_rgba("png_plain", argv[1]);
+    if (rgba == nullptr) return 1;
     const int width = rgba->w, height = rgba->h;
     auto row_of = [&](int y) { return static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch); };
     bool opaque = true;
