@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/paired.h"
+#include "common/scratch_kit.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "resources.h"
@@ -47,28 +48,9 @@ Picture opaque(int w, int h) {
     return p;
 }
 
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        char pattern[] = "/tmp/kit-bench-XXXXXX";
-        path = mkdtemp(pattern);
-        std::filesystem::create_directory(path / "image");
-        std::filesystem::current_path(path);
-        headless_reset();
-        kit_set_window_title("KitBench");
-        kit_init();
-        kit_set_draw_target(KitDrawTargetBack);
-    }
-    ~Folder() {
-        kit_shutdown();
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(path);
-    }
-};
-
-Folder& folder() {
-    static Folder f;
-    return f;
+ScratchKit& folder() {
+    static ScratchKit started("KitBench", nullptr, KitDrawTargetBack);
+    return started;
 }
 
 int load(const char* name, const Picture& p, int w, int h) {

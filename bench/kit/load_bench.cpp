@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/paired.h"
+#include "common/scratch_kit.h"
 #include "host_headless.h"
 #include "kit.h"
 #include "kit_decode.h"
@@ -57,35 +58,18 @@ std::string plain_name(int i) {
     return name;
 }
 
-std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The kit started in a folder of its own holding the pictures under plain names (p0.btr ...), so that the
 // game paths need no Shift-JIS here; the files' bytes are also kept in memory.
 struct Kit {
-    std::filesystem::path folder;
+    ScratchKit started{"LoadBench", nullptr};
     std::vector<std::vector<unsigned char>> files;
     Kit() {
-        char pattern[] = "/tmp/load-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::filesystem::create_directory(folder / "image");
         for (int i = 0; i < PictureCount; ++i) {
             const std::filesystem::path from = std::filesystem::path(GORVANE_IMAGE_DIR) / start_up_pictures[i];
-            std::filesystem::copy_file(from, folder / "image" / plain_name(i));
+            std::filesystem::copy_file(from, started.folder / "image" / plain_name(i));
             files.push_back(read_bytes(from));
             if (files.back().empty()) std::abort();
         }
-        std::filesystem::current_path(folder);
-        headless_reset();
-        kit_set_window_title("LoadBench");
-        if (kit_init() != 0) std::abort();
-    }
-    ~Kit() {
-        kit_shutdown();
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(folder);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scratch_kit.h"
 #include "host.h"
 #include "host_headless.h"
 #include "kit.h"
@@ -38,33 +39,9 @@ const Sprite sprites[] = {
     {"毒.btr", "image\\\x93\xc5.btr", 60, 90},  // a status icon, 72x20
 };
 
-std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The kit started in a folder of its own holding copies of the game's pictures.
-struct Kit {
-    std::filesystem::path folder;
-    Kit() {
-        char pattern[] = "/tmp/sprite-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        std::filesystem::copy(GORVANE_IMAGE_DIR, folder / "image");
-        std::filesystem::current_path(folder);
-        headless_reset();
-        kit_set_window_title("SpriteBench");
-        if (kit_init() != 0) std::abort();
-        kit_set_draw_target(KitDrawTargetBack);
-    }
-    ~Kit() {
-        kit_shutdown();
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(folder);
-    }
-};
-
-Kit& kit() {
-    static Kit started;
+// The kit started in a folder of its own holding copies of the game's pictures, drawing on the back screen.
+ScratchKit& kit() {
+    static ScratchKit started("SpriteBench", GORVANE_IMAGE_DIR, KitDrawTargetBack);
     return started;
 }
 
